@@ -1,0 +1,47 @@
+# Small helpers shared by every folder.
+
+# vok_test(NAME src... LIBS lib...): one GoogleTest binary, one CTest entry.
+function(vok_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "VOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VOK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# vok_bench(NAME src... LIBS lib...): one Google Benchmark binary (not a test).
+function(vok_bench name)
+  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${B_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# vok_fuzz(NAME src... LIBS lib...): a libFuzzer target, run briefly as a test.
+function(vok_fuzz name)
+  cmake_parse_arguments(F "" "RUNS" "LIBS" ${ARGN})
+  if(NOT VOK_FUZZ)
+    return()
+  endif()
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  add_executable(${name} ${F_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -seed=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# vok_program_library(NAME): a static library of every .cpp in the current
+# folder; includes are written from src/ ("pc/dos.h", "vga/screen.h").
+function(vok_program_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  set_property(GLOBAL APPEND PROPERTY VOK_PROGRAM_LIBRARIES ${name})
+endfunction()

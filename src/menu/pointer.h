@@ -1,0 +1,37 @@
+#pragma once
+// The mouse pointer on the 320x200 screen: a software cursor with the pixels
+// under it saved, clicks turned into key codes through the click regions,
+// click beeps and the flash of palette entry 31.
+#include <cstdint>
+
+// Key codes: 1..255 a character (a..z upper-cased), 256..510 an extended key
+// as 255 + its scan code, 27 Escape (also every "Quit"/"Back" button), 0
+// nothing.
+using KeyCode = uint16_t;
+
+struct ClickRegion {
+  uint16_t left = 0, top = 0, right = 0, bottom = 0;  // inclusive bounds
+  KeyCode code = 0;
+};
+
+inline constexpr int kMaxRegions = 30;
+extern ClickRegion ClickRegions[kMaxRegions + 1];  // 1..30 used
+extern uint8_t RegionCount;
+
+enum class PollMode : uint8_t { kMove = 0, kShow = 1, kHide = 2, kCheck = 3 };
+
+extern bool UseMouse;
+extern int16_t PointerX, PointerY;  // newest position; 0..310, 10..189
+extern int16_t CursorX, CursorY;    // where the cursor was last drawn
+inline constexpr int kPointerXDivisor = 5;
+extern uint8_t SaveUnder[121];  // 11x11 pixels under the drawn cursor
+extern const uint8_t CursorSprite[121];
+
+// True when a mouse driver is installed (judged from vector 33h).
+bool DetectMouse();
+// Mouse ranges 0..1550 and 10..189 (called once when a driver is present).
+void SetMouseRanges();
+// One poll; returns the code of a clicked region or 0.
+KeyCode PollPointer(PollMode mode);
+// Waits for a key and discards it (both codes of an extended key).
+void WaitKey();

@@ -1,0 +1,89 @@
+#pragma once
+// DOS services: files in the current directory, the heap, and the way a
+// program ends (Halt, run-time errors and the exit-procedure chain).
+//
+// Every file function returns the DOS error code of its failure, 0 on
+// success:   2 file not found   3 path not found   4 too many open files
+//            5 access denied    6 invalid handle   100 read past the end
+//            101 short write (disk full)           103 file not open
+// A program that must stop on a failure passes the result to IoCheck.
+// Names are plain DOS names in the current directory; a name with a drive,
+// a directory separator or a character DOS refuses in a file name gives 3.
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "pc/interrupts.h"
+
+namespace pc {
+
+// A file variable: the DOS handle and the record size that the counts of
+// the block functions and the positions of FileSize/FileSeek are in.
+struct DosFile {
+  int handle = -1;
+  uint16_t record_size = 1;
+};
+
+// Creates the file, or truncates it to length 0 if it exists.
+uint16_t FileCreate(DosFile& f, std::string_view name, uint16_t record_size);
+// Opens an existing file for reading and writing (DOS access mode 2).
+uint16_t FileOpen(DosFile& f, std::string_view name, uint16_t record_size);
+// The size in whole records.
+uint16_t FileSize(DosFile& f, int32_t& records);
+// Moves to a record; a position past the end gives 100.
+uint16_t FileSeek(DosFile& f, int32_t record);
+// Reads or writes count records. With a count pointer, a short transfer is
+// reported there and is no error; without one, a short read is 100 and a
+// short write 101. A short read leaves the rest of the buffer unchanged.
+uint16_t FileRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done = nullptr);
+uint16_t FileWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done = nullptr);
+// Writes text and CR LF (text files).
+uint16_t FileWriteLine(DosFile& f, std::string_view text);
+uint16_t FileClose(DosFile& f);
+// Deletes a file (DOS function 41h).
+uint16_t FileErase(std::string_view name);
+
+// Fault injection for tests: the directory refuses every create, write and
+// delete with 5; the disk holds only so many more bytes (short writes give
+// 101). Negative means no limit.
+struct DosFaults {
+  bool read_only = false;
+  int64_t disk_free_bytes = -1;
+};
+void SetDosFaults(DosFaults faults);
+
+// The heap: a budget of free conventional memory (the machine
+// configuration's heap size). GetMem of more than MaxAvail() is run-time
+// error 203.
+void* GetMem(uint32_t size, std::source_location where = std::source_location::current());
+void FreeMem(void* block, uint32_t size);
+uint32_t MaxAvail();
+
+// Ending the program. Halt ends it with an exit code and no error location;
+// RunError with a run-time error number and the location of the call, as a
+// code address SSSS:OOOO derived from the source position. Both unwind to
+// RunProgram, which runs the exit procedure.
+[[noreturn]] void Halt(uint16_t code);
+[[noreturn]] void RunError(uint16_t code,
+                           std::source_location where = std::source_location::current());
+// RunError(code) unless code is 0.
+void IoCheck(uint16_t code, std::source_location where = std::source_location::current());
+
+// The exit procedure: at the end of the program, an installed procedure is
+// removed and called with the exit code and the error location (0:0 for a
+// halt and for the normal end). It may end the program anew with Halt or
+// RunError, which replaces code and location; the chain then goes on with
+// whatever procedure is installed by then. When no procedure is left and the
+// location is not 0:0, the run-time writes "Runtime error N at SSSS:OOOO."
+// (hexadecimal address) on the console and ends with exit code N.
+using ExitProcedure = void (*)(int16_t exit_code, FarPtr error_location);
+void SetExitProc(ExitProcedure procedure);  // nullptr removes it
+ExitProcedure GetExitProc();
+
+// Runs a program's main from the start of the run to its exit code: main's
+// normal return is exit code 0. A quit request of the host that escapes main
+// ends the run with 0 without the exit procedure (a program that wants to
+// clean up catches QuitRequest itself).
+int RunProgram(void (*main)());
+
+}  // namespace pc
