@@ -61,8 +61,12 @@ uint32_t MaxAvail();
 
 // Ending the program. Halt ends it with an exit code and no error location;
 // RunError with a run-time error number and the location of the call, as a
-// code address SSSS:OOOO derived from the source position. Both unwind to
-// RunProgram, which runs the exit procedure.
+// code address SSSS:OOOO derived from the source position. Both throw
+// ProgramStop, which unwinds to RunProgram, where the exit procedure runs.
+struct ProgramStop {
+  uint16_t code = 0;
+  FarPtr location;
+};
 [[noreturn]] void Halt(uint16_t code);
 [[noreturn]] void RunError(uint16_t code,
                            std::source_location where = std::source_location::current());

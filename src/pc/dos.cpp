@@ -1,0 +1,274 @@
+// DOS files on the host's directory, the heap and the program's end.
+#include "pc/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "pc/clock.h"
+#include "pc/console.h"
+#include "pc/devices.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr int kMaxOpenFiles = 15;  // FILES=20 less the five standard handles
+
+struct Dos {
+  int open_files = 0;
+  DosFaults faults;
+  uint32_t heap_budget = 0;
+  uint32_t heap_used = 0;
+  ExitProcedure exit_procedure = nullptr;
+};
+Dos dos;
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|') {
+      return false;
+    }
+  }
+  return name != "." && name != "..";
+}
+
+std::string HostPath(std::string_view name) {
+  return (Config().directory / std::filesystem::path(std::string(name))).string();
+}
+
+uint16_t FromErrno(int e) {
+  switch (e) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case ENOSPC:
+      return 101;
+    default:
+      return 5;  // EACCES, EPERM, EROFS, EISDIR and the rest: access denied
+  }
+}
+
+void ChargeBytes(int64_t bytes) {
+  Charge(Costs::kDosCall / 4 + bytes * 1'000'000 / Costs::kDiskBytesPerMs);
+}
+
+uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, int flags) {
+  Charge(Costs::kDosCall);
+  if (!ValidName(name)) return 3;
+  if (record_size == 0) return 5;
+  if (dos.open_files >= kMaxOpenFiles) return 4;
+  if ((flags & O_CREAT) && dos.faults.read_only) return 5;
+  const int fd = ::open(HostPath(name).c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return FromErrno(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return 5;
+  }
+  f.handle = fd;
+  f.record_size = record_size;
+  ++dos.open_files;
+  return 0;
+}
+
+// Code addresses of run-time errors: a segment from the source file and the
+// line as the offset, so that one call site always reports one address.
+FarPtr CodeAddress(const std::source_location& where) {
+  uint32_t h = 2166136261u;
+  for (const char* p = where.file_name(); *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
+  return FarPtr{uint16_t(0x1000 + (h % 0x7000)), uint16_t(where.line())};
+}
+
+std::string Hex4(uint16_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", v);
+  return buf;
+}
+
+}  // namespace
+
+uint16_t FileCreate(DosFile& f, std::string_view name, uint16_t record_size) {
+  return OpenWith(f, name, record_size, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+uint16_t FileOpen(DosFile& f, std::string_view name, uint16_t record_size) {
+  return OpenWith(f, name, record_size, O_RDWR);
+}
+
+uint16_t FileSize(DosFile& f, int32_t& records) {
+  Charge(Costs::kDosCall / 4);
+  if (f.handle < 0) return 103;
+  struct stat st {};
+  if (::fstat(f.handle, &st) != 0) return 6;
+  records = int32_t(st.st_size / f.record_size);
+  return 0;
+}
+
+uint16_t FileSeek(DosFile& f, int32_t record) {
+  Charge(Costs::kDosCall / 4);
+  if (f.handle < 0) return 103;
+  struct stat st {};
+  if (::fstat(f.handle, &st) != 0) return 6;
+  const int64_t offset = int64_t(record) * f.record_size;
+  if (record < 0 || offset > st.st_size) return 100;
+  if (::lseek(f.handle, offset, SEEK_SET) < 0) return 100;
+  return 0;
+}
+
+uint16_t FileRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done) {
+  if (f.handle < 0) return 103;
+  const size_t want = size_t(count) * f.record_size;
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::read(f.handle, static_cast<char*>(buffer) + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ChargeBytes(int64_t(got));
+  const uint16_t records = uint16_t(got / f.record_size);
+  if (done) {
+    *done = records;
+    return 0;
+  }
+  return records == count ? 0 : 100;
+}
+
+uint16_t FileWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done) {
+  if (f.handle < 0) return 103;
+  if (dos.faults.read_only) return 5;
+  size_t want = size_t(count) * f.record_size;
+  if (dos.faults.disk_free_bytes >= 0 && int64_t(want) > dos.faults.disk_free_bytes) {
+    want = size_t(dos.faults.disk_free_bytes) / f.record_size * f.record_size;
+  }
+  size_t put = 0;
+  while (put < want) {
+    const ssize_t n = ::write(f.handle, static_cast<const char*>(buffer) + put, want - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    put += size_t(n);
+  }
+  if (dos.faults.disk_free_bytes >= 0) dos.faults.disk_free_bytes -= int64_t(put);
+  ChargeBytes(int64_t(put));
+  const uint16_t records = uint16_t(put / f.record_size);
+  if (done) {
+    *done = records;
+    return 0;
+  }
+  return records == count ? 0 : 101;
+}
+
+uint16_t FileWriteLine(DosFile& f, std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  const uint16_t record_size = f.record_size;
+  f.record_size = 1;
+  uint16_t done = 0;
+  const uint16_t err = FileWrite(f, line.data(), uint16_t(line.size()), &done);
+  f.record_size = record_size;
+  if (err) return err;
+  return done == line.size() ? 0 : 101;
+}
+
+uint16_t FileClose(DosFile& f) {
+  Charge(Costs::kDosCall);
+  if (f.handle < 0) return 103;
+  const int rc = ::close(f.handle);
+  f.handle = -1;
+  --dos.open_files;
+  return rc == 0 ? 0 : 6;
+}
+
+uint16_t FileErase(std::string_view name) {
+  Charge(Costs::kDosCall);
+  if (!ValidName(name)) return 3;
+  if (dos.faults.read_only) return 5;
+  const std::string path = HostPath(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 5;
+  if (::unlink(path.c_str()) != 0) return FromErrno(errno);
+  return 0;
+}
+
+void SetDosFaults(DosFaults faults) { dos.faults = faults; }
+
+void* GetMem(uint32_t size, std::source_location where) {
+  if (size > MaxAvail()) RunError(203, where);
+  void* block = std::calloc(1, size ? size : 1);
+  if (!block) RunError(203, where);
+  dos.heap_used += size;
+  return block;
+}
+
+void FreeMem(void* block, uint32_t size) {
+  if (!block) return;
+  std::free(block);
+  dos.heap_used -= std::min(size, dos.heap_used);
+}
+
+uint32_t MaxAvail() { return dos.heap_budget - dos.heap_used; }
+
+void Halt(uint16_t code) { throw ProgramStop{code, FarPtr{}}; }
+
+void RunError(uint16_t code, std::source_location where) {
+  throw ProgramStop{code, CodeAddress(where)};
+}
+
+void IoCheck(uint16_t code, std::source_location where) {
+  if (code != 0) RunError(code, where);
+}
+
+void SetExitProc(ExitProcedure procedure) { dos.exit_procedure = procedure; }
+ExitProcedure GetExitProc() { return dos.exit_procedure; }
+
+int RunProgram(void (*main)()) {
+  ProgramStop stop;
+  try {
+    main();
+  } catch (const ProgramStop& s) {
+    stop = s;
+  } catch (const QuitRequest&) {
+    return 0;
+  }
+  while (ExitProcedure procedure = dos.exit_procedure) {
+    dos.exit_procedure = nullptr;
+    try {
+      procedure(int16_t(stop.code), stop.location);
+    } catch (const ProgramStop& s) {
+      stop = s;
+    } catch (const QuitRequest&) {
+      AcknowledgeQuit();
+    }
+  }
+  if (stop.location != FarPtr{}) {
+    WriteLn("Runtime error " + std::to_string(stop.code) + " at " + Hex4(stop.location.seg) + ":" +
+            Hex4(stop.location.ofs) + ".");
+  }
+  return stop.code & 0xFF;
+}
+
+namespace dev {
+void ResetDos(uint32_t heap_bytes) {
+  dos.faults = DosFaults{};
+  dos.heap_budget = heap_bytes;
+  dos.heap_used = 0;
+  dos.exit_procedure = nullptr;
+  dos.open_files = 0;
+}
+}  // namespace dev
+}  // namespace pc
