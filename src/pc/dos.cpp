@@ -15,6 +15,7 @@
 #include "pc/console.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 namespace {
@@ -260,6 +261,23 @@ int RunProgram(void (*main)()) {
             Hex4(stop.location.ofs) + ".");
   }
   return stop.code & 0xFF;
+}
+
+void TypeCommandLine(std::string_view command) {
+  Write(kDosPrompt);
+  WriteLn(command);
+}
+
+void ShowPromptAfterExit() {
+  if (WhereX() != 1) WriteLn();
+  Write(kDosPrompt);
+  // The shell reads the buffer through the BIOS; only printable keys echo.
+  while (MemW(kBiosDataSeg, kKbdHead) != MemW(kBiosDataSeg, kKbdTail)) {
+    const uint16_t head = MemW(kBiosDataSeg, kKbdHead);
+    const uint8_t ch = uint8_t(MemW(kBiosDataSeg, head));
+    SetMemW(kBiosDataSeg, kKbdHead, uint16_t(head + 2 >= kKbdBufferEnd ? kKbdBufferStart : head + 2));
+    if (ch >= 0x20) WriteChar(ch);
+  }
 }
 
 namespace dev {

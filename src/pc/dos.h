@@ -90,4 +90,11 @@ ExitProcedure GetExitProc();
 // clean up catches QuitRequest itself).
 int RunProgram(void (*main)());
 
+// COMMAND.COM around the program: before it, the prompt and the command
+// line typed at it; after it, the prompt again on a fresh line with what the
+// keyboard buffer holds echoed after it, as if typed.
+inline constexpr const char* kDosPrompt = "C:\\VOK>";
+void TypeCommandLine(std::string_view command);
+void ShowPromptAfterExit();
+
 }  // namespace pc

@@ -17,6 +17,7 @@ struct Mouse {
   int min_x = 0, max_x = 639, min_y = 0, max_y = 199;
   uint16_t buttons = 0;
   uint64_t polls = 0;
+  uint16_t release_after_poll = 0;
   PointerMapping mapping;
 };
 Mouse mouse;
@@ -48,6 +49,8 @@ void MouseInt(Regs& r) {
       PollPoint();
       ++mouse.polls;
       r.bx = mouse.buttons;
+      mouse.buttons &= uint16_t(~mouse.release_after_poll);
+      mouse.release_after_poll = 0;
       r.cx = uint16_t(mouse.x);
       r.dx = uint16_t(mouse.y);
       break;
@@ -72,7 +75,15 @@ void MoveMouseToPixel(int x, int y) {
   Clamp();
 }
 
-void SetMouseButtons(uint16_t buttons) { mouse.buttons = buttons; }
+void SetMouseButtons(uint16_t buttons) {
+  mouse.buttons = buttons;
+  mouse.release_after_poll = 0;
+}
+
+void ClickMouse(uint16_t buttons) {
+  mouse.buttons |= buttons;
+  mouse.release_after_poll = buttons;
+}
 uint64_t MousePollCount() { return mouse.polls; }
 
 namespace dev {

@@ -38,6 +38,9 @@ void SetPointerMapping(PointerMapping mapping);
 // set the buttons (bit 0 left).
 void MoveMouseToPixel(int x, int y);
 void SetMouseButtons(uint16_t buttons);
+// A click: the buttons go down now and up again right after the next
+// service 3 call has reported them down.
+void ClickMouse(uint16_t buttons);
 // Host side: the number of service 3 calls so far (a click is released after
 // the next poll has seen the button down).
 uint64_t MousePollCount();

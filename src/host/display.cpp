@@ -1,0 +1,65 @@
+#include "host/display.h"
+
+#include "host/text_font.h"
+#include "pc/clock.h"
+#include "pc/memory.h"
+#include "pc/video.h"
+
+namespace host {
+namespace {
+
+uint8_t To8(uint8_t v) { return uint8_t((v & 63) * 255 / 63); }
+
+void PutDac(uint8_t* out, int index) {
+  const auto& dac = pc::Dac();
+  out[0] = To8(dac[index * 3]);
+  out[1] = To8(dac[index * 3 + 1]);
+  out[2] = To8(dac[index * 3 + 2]);
+}
+
+Image RenderGraphics() {
+  Image img{320, 200, std::vector<uint8_t>(320 * 200 * 3)};
+  const uint8_t* fb = pc::MemPtr(pc::kFrameSeg, 0);
+  for (int i = 0; i < 320 * 200; ++i) PutDac(&img.rgb[i * 3], fb[i]);
+  return img;
+}
+
+Image RenderText(int64_t now_ns, bool show_cursor) {
+  Image img{720, 400, std::vector<uint8_t>(720 * 400 * 3)};
+  const int64_t frame = now_ns / pc::kFrameNs;
+  const bool blink_on = (frame / 16) % 2 == 0;
+  const bool cursor_on = show_cursor && (frame / 8) % 2 == 0;
+  const auto& attr_regs = pc::AttributeRegisters();
+  const pc::TextCursor cursor = pc::Cursor();
+  const uint8_t* text = pc::MemPtr(pc::kTextSeg, 0);
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      const uint8_t ch = text[(row * 80 + col) * 2];
+      const uint8_t attr = text[(row * 80 + col) * 2 + 1];
+      const int fg = attr_regs[attr & 15], bg = attr_regs[(attr >> 4) & 7];
+      const bool hidden = (attr & 0x80) && !blink_on;
+      const bool line_char = ch >= 0xC0 && ch <= 0xDF;
+      for (int y = 0; y < 16; ++y) {
+        uint8_t bits = hidden ? 0 : host::kTextFont[ch][y];
+        const bool is_cursor = cursor_on && cursor.visible && cursor.row == row &&
+                               cursor.column == col && y >= 14;
+        if (is_cursor) bits = 0xFF;
+        const bool ninth = is_cursor || (line_char && (bits & 1));
+        for (int x = 0; x < 9; ++x) {
+          const bool lit = x < 8 ? (bits & (0x80 >> x)) != 0 : ninth;
+          PutDac(&img.rgb[((row * 16 + y) * 720 + col * 9 + x) * 3], lit ? fg : bg);
+        }
+      }
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+Image RenderDisplay(int64_t now_ns, bool show_cursor) {
+  return pc::CurrentMode() == pc::VideoMode::kGraphics ? RenderGraphics()
+                                                       : RenderText(now_ns, show_cursor);
+}
+
+}  // namespace host

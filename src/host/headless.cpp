@@ -1,0 +1,202 @@
+#include "host/headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+
+#include "host/cp437.h"
+#include "host/display.h"
+#include "host/keys.h"
+#include "host/png.h"
+#include "host/wav.h"
+#include "pc/interrupts.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/mouse.h"
+
+namespace host {
+namespace {
+
+constexpr int64_t kMs = 1'000'000;
+
+bool ParseInt(const std::string& s, int& v) {
+  if (s.empty()) return false;
+  size_t used = 0;
+  try {
+    v = std::stoi(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size();
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  int64_t at_ns = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    line = line.substr(start);
+    const size_t space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    const auto fail = [&](const std::string& why) {
+      error = "script line " + std::to_string(number) + " '" + line + "': " + why;
+      return false;
+    };
+    ScriptStep step;
+    step.at_ns = at_ns;
+    int a = 0, b = 0;
+    std::istringstream args(rest);
+    std::string sa, sb, extra;
+    args >> sa >> sb >> extra;
+    if (word == "wait") {
+      if (!ParseInt(sa, a) || a < 0 || !sb.empty()) return fail("wait takes milliseconds");
+      at_ns += int64_t(a) * kMs;
+      continue;
+    } else if (word == "key") {
+      BiosKey key;
+      if (rest.size() == 1 ? !KeyForChar(uint8_t(rest[0]), key) : !KeyByName(rest, key)) {
+        return fail("unknown key");
+      }
+      step.ascii = key.ascii;
+      step.scan = key.scan;
+    } else if (word == "type") {
+      for (char c : rest) {
+        BiosKey key;
+        if (!KeyForChar(uint8_t(c), key)) return fail("cannot type this character");
+        step.ascii = key.ascii;
+        step.scan = key.scan;
+        steps.push_back(step);
+      }
+      continue;
+    } else if (word == "mouse" || word == "click") {
+      if (!ParseInt(sa, a) || !ParseInt(sb, b) || !extra.empty()) return fail("takes X Y");
+      step.kind = word == "mouse" ? ScriptStep::Kind::kMouse : ScriptStep::Kind::kClick;
+      step.x = a;
+      step.y = b;
+    } else if (word == "press" || word == "release") {
+      if (!rest.empty()) return fail("takes nothing");
+      step.kind = word == "press" ? ScriptStep::Kind::kPress : ScriptStep::Kind::kRelease;
+    } else if (word == "shot") {
+      if (sa.empty() || !sb.empty() || sa.find('/') != std::string::npos) {
+        return fail("shot takes a plain NAME");
+      }
+      step.kind = ScriptStep::Kind::kShot;
+      step.name = sa;
+    } else {
+      return fail("unknown step");
+    }
+    steps.push_back(step);
+  }
+  return true;
+}
+
+HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns)
+    : steps_(std::move(steps)), out_dir_(std::move(out_dir)), limit_ns_(limit_ns) {}
+
+int64_t HeadlessHost::Sync(int64_t& now_ns) {
+  while (next_ < steps_.size() && steps_[next_].at_ns <= now_ns) {
+    const ScriptStep& s = steps_[next_++];
+    switch (s.kind) {
+      case ScriptStep::Kind::kKey:
+        pc::PushKey(s.ascii, s.scan);
+        break;
+      case ScriptStep::Kind::kMouse:
+        pc::MoveMouseToPixel(s.x, s.y);
+        break;
+      case ScriptStep::Kind::kPress:
+        pc::SetMouseButtons(1);
+        break;
+      case ScriptStep::Kind::kRelease:
+        pc::SetMouseButtons(0);
+        break;
+      case ScriptStep::Kind::kClick:
+        pc::MoveMouseToPixel(s.x, s.y);
+        pc::ClickMouse(1);
+        break;
+      case ScriptStep::Kind::kShot:
+        if (!WritePng(out_dir_ + "/" + s.name + ".png", RenderDisplay(now_ns))) {
+          failures_.push_back(s.name + ".png");
+        }
+        break;
+    }
+  }
+  if (next_ >= steps_.size() || now_ns >= limit_ns_) {
+    pc::RequestQuit();
+    return std::numeric_limits<int64_t>::max();
+  }
+  return std::min(steps_[next_].at_ns, limit_ns_);
+}
+
+void HeadlessHost::DirectOutput(uint8_t sample, int64_t) {
+  if (card_.empty()) card_rate_hz_ = uint32_t(std::lround(1193182.0 / pc::TimerDivisor()));
+  card_.push_back(sample);
+}
+
+void HeadlessHost::SpeakerChanged(uint16_t hz, int64_t ns) { tones_.emplace_back(ns, hz); }
+
+bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
+  const auto failed = [&](const std::string& path) {
+    error = "cannot write " + path;
+    return false;
+  };
+  const std::string png = out_dir_ + "/final.png";
+  if (!WritePng(png, RenderDisplay(pc::Now()))) return failed(png);
+  std::string text;
+  for (int row = 0; row < 25; ++row) {
+    std::string line;
+    for (int col = 0; col < 80; ++col) line += char(pc::Mem(pc::kTextSeg, uint16_t((row * 80 + col) * 2)));
+    line = Cp437ToUtf8(line);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  const std::string txt = out_dir_ + "/final.txt";
+  if (FILE* f = std::fopen(txt.c_str(), "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    if (std::fclose(f) != 0) return failed(txt);
+  } else {
+    return failed(txt);
+  }
+  if (!wav_path.empty() && !WriteWav8(wav_path, card_rate_hz_ ? card_rate_hz_ : 4716, card_)) {
+    return failed(wav_path);
+  }
+  if (!tones_.empty()) {
+    // The speaker as a square wave at 44.1 kHz, and its tones as text.
+    constexpr uint32_t kRate = 44100;
+    std::string trace;
+    std::vector<int16_t> wave;
+    for (size_t i = 0; i < tones_.size(); ++i) {
+      const auto [start, hz] = tones_[i];
+      const int64_t end = i + 1 < tones_.size() ? tones_[i + 1].first : start;
+      char line[64];
+      std::snprintf(line, sizeof line, "%.3f %u %.3f\n", start / 1e6, hz, (end - start) / 1e6);
+      if (hz) trace += line;
+      const size_t from = size_t(start * kRate / 1'000'000'000), to = size_t(end * kRate / 1'000'000'000);
+      wave.resize(std::max(wave.size(), to), 0);
+      for (size_t n = from; n < to && hz; ++n) {
+        const double phase = std::fmod(double(n) * hz / kRate, 1.0);
+        wave[n] = phase < 0.5 ? 8000 : -8000;
+      }
+    }
+    const std::string trace_path = out_dir_ + "/speaker.txt";
+    FILE* f = std::fopen(trace_path.c_str(), "wb");
+    if (!f) return failed(trace_path);
+    std::fwrite(trace.data(), 1, trace.size(), f);
+    if (std::fclose(f) != 0) return failed(trace_path);
+    if (!WriteWav16(out_dir_ + "/speaker.wav", kRate, wave)) return failed(out_dir_ + "/speaker.wav");
+  }
+  if (!failures_.empty()) return failed(out_dir_ + "/" + failures_.front());
+  return true;
+}
+
+}  // namespace host

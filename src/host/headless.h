@@ -1,0 +1,66 @@
+#pragma once
+// The headless host: a virtual clock that moves only when the program waits
+// or polls, input from a script, and files for what a reader would see and
+// hear. Fully deterministic.
+//
+// Script, one step per line ('#' starts a comment line):
+//   wait MS        the next steps happen MS milliseconds of machine time later
+//   key K          a key: one character, or a name (esc, enter, space, tab,
+//                  backspace, up, down, left, right, pgup, pgdn, home, end,
+//                  f1..f12, alt+a..alt+z)
+//   type TEXT      the characters of TEXT as keys (rest of the line)
+//   mouse X Y      the pointer's hot spot to screen pixel X, Y
+//   press|release  the left button down or up
+//   click X Y      move, press, and release after the next poll
+//   shot NAME      write the display as NAME.png into the output folder
+// After the last step, or past the machine-time limit, the host asks the
+// program to quit.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/host.h"
+
+namespace host {
+
+struct ScriptStep {
+  enum class Kind : uint8_t { kKey, kMouse, kPress, kRelease, kClick, kShot };
+  Kind kind = Kind::kKey;
+  int64_t at_ns = 0;
+  uint8_t ascii = 0, scan = 0;
+  int x = 0, y = 0;
+  std::string name;
+};
+
+// Parses a script; on a bad line returns false with a message naming it.
+bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+
+class HeadlessHost : public pc::Host {
+ public:
+  HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns);
+
+  int64_t Sync(int64_t& now_ns) override;
+  void DirectOutput(uint8_t sample, int64_t ns) override;
+  void SpeakerChanged(uint16_t hz, int64_t ns) override;
+
+  // After the program: final.png and final.txt into the output folder, the
+  // speaker's trace (speaker.txt) and sound (speaker.wav) when it sounded,
+  // and the card's output as wav_path when one is given. False when a file
+  // could not be written (error says which).
+  bool Finish(const std::string& wav_path, std::string& error);
+  // Snapshots that could not be written.
+  const std::vector<std::string>& Failures() const { return failures_; }
+  const std::vector<uint8_t>& CardSamples() const { return card_; }
+
+ private:
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  std::string out_dir_;
+  int64_t limit_ns_ = 0;
+  std::vector<uint8_t> card_;
+  uint32_t card_rate_hz_ = 0;
+  std::vector<std::pair<int64_t, uint16_t>> tones_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace host

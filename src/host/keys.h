@@ -1,0 +1,20 @@
+#pragma once
+// Keys as the BIOS delivers them: an ASCII code and a scan code (US layout).
+#include <cstdint>
+#include <string_view>
+
+namespace host {
+
+struct BiosKey {
+  uint8_t ascii = 0, scan = 0;
+};
+
+// A named key: esc, enter, space, tab, backspace, up, down, left, right,
+// pgup, pgdn, home, end, ins, del, f1..f12, alt+a..alt+z. False for others.
+bool KeyByName(std::string_view name, BiosKey& key);
+// The key that types a printable ASCII character (32..126) on a US keyboard.
+bool KeyForChar(uint8_t ch, BiosKey& key);
+// The scan code of a letter a..z (for Alt and Ctrl combinations).
+uint8_t LetterScan(char letter);
+
+}  // namespace host

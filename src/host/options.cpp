@@ -1,0 +1,97 @@
+#include "host/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace host {
+
+const char* const kUsage =
+    "usage: vok [options]\n"
+    "  (no options)            the magazine in a window\n"
+    "  --headless --script FILE   run without a window, driven by a script\n"
+    "  --out DIR               where snapshots and final.png/final.txt go (default .)\n"
+    "  --wav FILE              record what the sound card plays (headless)\n"
+    "  --max-seconds N         end a headless run after N seconds of machine time (3600)\n"
+    "  --no-sound-card         a PC without a Sound Blaster\n"
+    "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
+    "  --no-mouse-driver       a PC without a mouse driver\n"
+    "  --heap-kb N             free conventional memory in KB (default 560)\n"
+    "  --help                  this text\n";
+
+namespace {
+
+bool ParseNumber(std::string_view text, int base, long& value) {
+  if (text.empty()) return false;
+  const std::string s(text);
+  char* end = nullptr;
+  value = std::strtol(s.c_str(), &end, base);
+  return end && *end == '\0';
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = "option " + std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--script") {
+      if (!value(options.script)) return false;
+    } else if (arg == "--out") {
+      if (!value(options.out_dir)) return false;
+    } else if (arg == "--wav") {
+      if (!value(options.wav)) return false;
+    } else if (arg == "--max-seconds") {
+      if (!value(v)) return false;
+      options.max_seconds = std::atof(v.c_str());
+      if (options.max_seconds <= 0) {
+        error = "--max-seconds takes a positive number, not '" + v + "'";
+        return false;
+      }
+    } else if (arg == "--no-sound-card") {
+      options.machine.blaster_base = 0;
+    } else if (arg == "--sound-card-port") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, 16, n) || n < 0x210 || n > 0x260 || (n & 0xF) != 0) {
+        error = "--sound-card-port takes 210, 220, ... 260 (hex), not '" + v + "'";
+        return false;
+      }
+      options.machine.blaster_base = uint16_t(n);
+    } else if (arg == "--no-mouse-driver") {
+      options.machine.mouse_driver = false;
+    } else if (arg == "--heap-kb") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, 10, n) || n < 0 || n > 640) {
+        error = "--heap-kb takes 0..640, not '" + v + "'";
+        return false;
+      }
+      options.machine.heap_bytes = uint32_t(n) * 1024;
+    } else {
+      error = "unknown option '" + std::string(arg) + "'";
+      return false;
+    }
+  }
+  if (options.headless && options.script.empty()) {
+    error = "--headless needs --script FILE";
+    return false;
+  }
+  if (!options.headless && (!options.script.empty() || !options.wav.empty())) {
+    error = "--script and --wav go with --headless";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

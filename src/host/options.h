@@ -1,0 +1,29 @@
+#pragma once
+// The command line of vok. With no options it is the magazine in a window,
+// exactly as it ran from the DOS prompt; the options describe the emulated
+// PC and choose the headless host:
+//   --headless --script FILE [--out DIR] [--wav FILE] [--max-seconds N]
+//   --no-sound-card  --sound-card-port 220 (210..260)  --no-mouse-driver
+//   --heap-kb N (free conventional memory, default 560)  --help
+#include <string>
+
+#include "pc/machine.h"
+
+namespace host {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string script;
+  std::string out_dir = ".";
+  std::string wav;
+  double max_seconds = 3600;  // machine time after which a headless run is ended
+  pc::MachineConfig machine;
+};
+
+// Fills options from argv; on a bad option returns false with a message
+// naming it.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace host

@@ -1,0 +1,15 @@
+#pragma once
+// PNG files of RGB images.
+#include <string>
+
+#include "host/display.h"
+
+namespace host {
+
+// Writes img as an 8-bit RGB PNG; false (with errno-style failure) when the
+// file cannot be written.
+bool WritePng(const std::string& path, const Image& img);
+// Scales by whole pixels: each pixel becomes sx by sy pixels.
+Image ScaleImage(const Image& img, int sx, int sy);
+
+}  // namespace host
