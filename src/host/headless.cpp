@@ -11,6 +11,7 @@
 #include "host/keys.h"
 #include "host/png.h"
 #include "host/wav.h"
+#include "pc/clock.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
