@@ -1,0 +1,164 @@
+// DOS files, the heap and the end of a program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pc/console.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ScreenRow(int row) {
+  std::string s;
+  for (int c = 0; c < 80; ++c) s += char(pc::Mem(0xB800, uint16_t((row * 80 + c) * 2)));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class Dos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vok-dos-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    pc::MachineConfig config;
+    config.directory = dir;
+    config.heap_bytes = 64 * 1024;
+    pc::PowerOn(config, nullptr);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(Dos, FilesRoundTripInRecords) {
+  pc::DosFile f;
+  ASSERT_EQ(pc::FileCreate(f, "a.dat", 4), 0);
+  const char data[12] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'};
+  ASSERT_EQ(pc::FileWrite(f, data, 3), 0);
+  ASSERT_EQ(pc::FileClose(f), 0);
+  ASSERT_EQ(pc::FileOpen(f, "a.dat", 4), 0);
+  int32_t records = 0;
+  ASSERT_EQ(pc::FileSize(f, records), 0);
+  EXPECT_EQ(records, 3);
+  ASSERT_EQ(pc::FileSeek(f, 2), 0);
+  char back[4] = {};
+  ASSERT_EQ(pc::FileRead(f, back, 1), 0);
+  EXPECT_EQ(std::string(back, 4), "ijkl");
+  ASSERT_EQ(pc::FileClose(f), 0);
+  // Create truncates.
+  ASSERT_EQ(pc::FileCreate(f, "a.dat", 1), 0);
+  ASSERT_EQ(pc::FileClose(f), 0);
+  EXPECT_EQ(fs::file_size(dir / "a.dat"), 0u);
+}
+
+TEST_F(Dos, FailuresGiveTheirDosCodes) {
+  pc::DosFile f;
+  EXPECT_EQ(pc::FileOpen(f, "missing.dat", 1), 2);
+  EXPECT_EQ(pc::FileErase("missing.dat"), 2);
+  EXPECT_EQ(pc::FileCreate(f, "sub/x.dat", 1), 3);
+  EXPECT_EQ(pc::FileCreate(f, "..\\x.dat", 1), 3);
+  fs::create_directory(dir / "taken.rev");
+  EXPECT_EQ(pc::FileCreate(f, "taken.rev", 1), 5);
+
+  ASSERT_EQ(pc::FileCreate(f, "short.dat", 1), 0);
+  ASSERT_EQ(pc::FileWrite(f, "12345", 5), 0);
+  ASSERT_EQ(pc::FileClose(f), 0);
+  ASSERT_EQ(pc::FileOpen(f, "short.dat", 2), 0);
+  char buf[8] = {};
+  EXPECT_EQ(pc::FileSeek(f, 3), 100);  // past the end
+  EXPECT_EQ(pc::FileRead(f, buf, 4), 100);  // 2 whole records of 4 asked
+  ASSERT_EQ(pc::FileSeek(f, 0), 0);
+  uint16_t done = 0;
+  EXPECT_EQ(pc::FileRead(f, buf, 4, &done), 0);
+  EXPECT_EQ(done, 2);
+  ASSERT_EQ(pc::FileClose(f), 0);
+  EXPECT_EQ(pc::FileClose(f), 103);
+
+  pc::SetDosFaults({.read_only = false, .disk_free_bytes = 3});
+  ASSERT_EQ(pc::FileCreate(f, "full.dat", 1), 0);
+  EXPECT_EQ(pc::FileWrite(f, "12345", 5), 101);
+  ASSERT_EQ(pc::FileClose(f), 0);
+  EXPECT_EQ(fs::file_size(dir / "full.dat"), 3u);
+
+  pc::SetDosFaults({.read_only = true});
+  EXPECT_EQ(pc::FileCreate(f, "ro.dat", 1), 5);
+  EXPECT_EQ(pc::FileErase("short.dat"), 5);
+  pc::SetDosFaults({});
+  EXPECT_EQ(pc::FileErase("short.dat"), 0);
+}
+
+TEST_F(Dos, TooManyOpenFiles) {
+  pc::DosFile files[16];
+  for (int i = 0; i < 15; ++i) ASSERT_EQ(pc::FileCreate(files[i], "f" + std::to_string(i), 1), 0);
+  EXPECT_EQ(pc::FileCreate(files[15], "f15", 1), 4);
+  for (int i = 0; i < 15; ++i) pc::FileClose(files[i]);
+}
+
+TEST_F(Dos, HeapHasABudget) {
+  EXPECT_EQ(pc::MaxAvail(), 64u * 1024);
+  void* a = pc::GetMem(60 * 1024);
+  EXPECT_EQ(pc::MaxAvail(), 4u * 1024);
+  try {
+    pc::GetMem(5 * 1024);
+    FAIL() << "no run-time error";
+  } catch (const pc::ProgramStop& stop) {
+    EXPECT_EQ(stop.code, 203);
+    EXPECT_NE(stop.location, pc::FarPtr{});
+  }
+  pc::FreeMem(a, 60 * 1024);
+  EXPECT_EQ(pc::MaxAvail(), 64u * 1024);
+}
+
+TEST_F(Dos, RunTimeErrorWithoutExitProcedureReportsAndExitsWithItsNumber) {
+  const int code = pc::RunProgram([] { pc::IoCheck(5); });
+  EXPECT_EQ(code, 5);
+  const std::string line = ScreenRow(0);
+  ASSERT_EQ(line.size(), std::string("Runtime error 5 at 0000:0000.").size()) << line;
+  EXPECT_EQ(line.substr(0, 19), "Runtime error 5 at ");
+  EXPECT_EQ(line.back(), '.');
+}
+
+struct Seen {
+  int16_t code = -1;
+  pc::FarPtr where{1, 1};
+  int calls = 0;
+};
+Seen seen;
+
+TEST_F(Dos, ExitProcedureSeesCodeAndLocationAndMayEndAnew) {
+  seen = {};
+  pc::SetExitProc([](int16_t code, pc::FarPtr where) {
+    seen.code = code;
+    seen.where = where;
+    ++seen.calls;
+    pc::WriteLn("report");
+    pc::Halt(uint16_t(code));  // the report ends the program with the stop's code
+  });
+  EXPECT_EQ(pc::RunProgram([] { pc::RunError(100); }), 100);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.code, 100);
+  EXPECT_NE(seen.where, pc::FarPtr{});
+  EXPECT_EQ(ScreenRow(0), "report");  // and no run-time report after it
+  EXPECT_EQ(ScreenRow(1), "");
+
+  seen = {};
+  pc::SetExitProc([](int16_t code, pc::FarPtr where) {
+    seen.code = code;
+    seen.where = where;
+  });
+  EXPECT_EQ(pc::RunProgram([] { pc::Halt(1); }), 1);
+  EXPECT_EQ(seen.code, 1);
+  EXPECT_EQ(seen.where, pc::FarPtr{});
+  EXPECT_EQ(pc::RunProgram([] {}), 0);
+  EXPECT_EQ(pc::GetExitProc(), nullptr);
+}
+
+}  // namespace
