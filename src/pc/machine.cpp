@@ -24,6 +24,7 @@ struct Machine {
   Host* host = nullptr;
   int64_t now_ns = 0;
   int64_t next_checkpoint_ns = kNever;
+  int64_t next_event_ns = kNever;  // the earlier of the next IRQ 0 and the checkpoint
   bool syncing = false;
   std::atomic<bool> quit_pending{false};
   bool quit_acknowledged = false;
@@ -62,7 +63,14 @@ int64_t IrqDue(uint64_t k) {
          int64_t((__int128(k) * irq.divisor * 1'000'000'000 + kPitHz - 1) / kPitHz);
 }
 
-void ScheduleIrq0() { irq.next_irq_ns = HostDrivesIrq0() ? kNever : IrqDue(irq.period_index); }
+void UpdateNextEvent() {
+  machine.next_event_ns = std::min(irq.next_irq_ns, machine.next_checkpoint_ns);
+}
+
+void ScheduleIrq0() {
+  irq.next_irq_ns = HostDrivesIrq0() ? kNever : IrqDue(irq.period_index);
+  UpdateNextEvent();
+}
 
 void RunVector8() {
   const FarPtr v = GetIntVec(8);
@@ -97,6 +105,7 @@ void SyncHost() {
   const int64_t next = machine.host->Sync(now);
   machine.now_ns = std::max(machine.now_ns, now);
   machine.next_checkpoint_ns = std::max(next, machine.now_ns + 1);
+  UpdateNextEvent();
   machine.syncing = false;
 }
 
@@ -137,7 +146,12 @@ void Charge(int64_t ns) {
     host_interrupt_ns += ns;
     return;
   }
-  AdvanceTo(machine.now_ns + ns);
+  const int64_t target = machine.now_ns + ns;
+  if (target < machine.next_event_ns) {
+    machine.now_ns = target;  // nothing falls due on the way
+    return;
+  }
+  AdvanceTo(target);
 }
 
 void WaitFor(int64_t ns) {
@@ -269,7 +283,12 @@ void ResetInterrupts() {
 
 uint8_t In(uint16_t port) {
   Charge(Costs::kPortAccess);
-  if (port == 0x3DA) PollPoint();
+  if (port == 0x3DA) {
+    PollPoint();
+    uint8_t status = 0;
+    dev::VgaIn(port, status);
+    return status;
+  }
   uint8_t value = 0xFF;
   if (dev::VgaIn(port, value) || dev::BlasterIn(port, value) || dev::PicIn(port, value)) {
     return value;
@@ -310,6 +329,7 @@ void PowerOn(const MachineConfig& config, Host* host) {
     machine.next_checkpoint_ns = 0;
     SyncHost();
   }
+  UpdateNextEvent();
 }
 
 const MachineConfig& Config() { return machine.config; }
@@ -320,6 +340,7 @@ bool QuitPending() { return machine.quit_pending; }
 void AcknowledgeQuit() { machine.quit_acknowledged = true; }
 
 void PollPoint() {
+  if (machine.now_ns < machine.next_checkpoint_ns && !machine.quit_pending) return;
   if (in_host_interrupt || irq.handler_depth > 0) return;
   if (machine.now_ns >= machine.next_checkpoint_ns) {
     SyncHost();
