@@ -1,0 +1,120 @@
+#include "art_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+}  // namespace
+
+uint8_t Vga6To8(uint8_t v) {
+  return uint8_t(v * 255 / 63);
+}
+
+bool ReadIndexedPng(const std::string& path, IndexedImage& img, std::string& error) {
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    error = path + ": cannot open";
+    return false;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = path + ": not a readable PNG";
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_read_info(png, info);
+  const int color_type = png_get_color_type(png, info);
+  const int bit_depth = png_get_bit_depth(png, info);
+  if (color_type != PNG_COLOR_TYPE_PALETTE || bit_depth != 8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = path + ": not an 8-bit palette PNG";
+    return false;
+  }
+  img.width = int(png_get_image_width(png, info));
+  img.height = int(png_get_image_height(png, info));
+  img.pixels.assign(size_t(img.width) * size_t(img.height), 0);
+  img.palette.fill(0);
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  for (int i = 0; i < count && i < 256; ++i) {
+    const uint8_t c8[3] = {colours[i].red, colours[i].green, colours[i].blue};
+    for (int k = 0; k < 3; ++k) {
+      const uint8_t v = uint8_t((c8[k] * 63 + 127) / 255);
+      if (Vga6To8(v) != c8[k]) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = path + ": palette entry " + std::to_string(i) + " component " +
+                std::to_string(c8[k]) + " is not a 6-bit VGA value (v * 255 / 63)";
+        return false;
+      }
+      img.palette[size_t(i) * 3 + size_t(k)] = v;
+    }
+  }
+  rows.assign(size_t(img.height), nullptr);
+  for (int y = 0; y < img.height; ++y) rows[size_t(y)] = &img.pixels[size_t(y) * size_t(img.width)];
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+namespace {
+
+// Writes rows of bytes with the given colour type; palette only for
+// PNG_COLOR_TYPE_PALETTE.
+bool WritePng(const std::string& path, int width, int height, int color_type, const uint8_t* data,
+              const std::array<uint8_t, 768>* palette, std::string& error) {
+  File f(std::fopen(path.c_str(), "wb"));
+  if (!f) {
+    error = path + ": cannot create";
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = path + ": write failed";
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, color_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[256] = {};
+  if (palette) {
+    for (int i = 0; i < 256; ++i) {
+      colours[i].red = Vga6To8((*palette)[size_t(i) * 3]);
+      colours[i].green = Vga6To8((*palette)[size_t(i) * 3 + 1]);
+      colours[i].blue = Vga6To8((*palette)[size_t(i) * 3 + 2]);
+    }
+    png_set_PLTE(png, info, colours, 256);
+  }
+  png_write_info(png, info);
+  const size_t stride = size_t(width) * (palette ? 1 : 3);
+  for (int y = 0; y < height; ++y) png_write_row(png, data + size_t(y) * stride);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::string& path, const IndexedImage& img, std::string& error) {
+  return WritePng(path, img.width, img.height, PNG_COLOR_TYPE_PALETTE, img.pixels.data(),
+                  &img.palette, error);
+}
+
+bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                 std::string& error) {
+  return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, rgb.data(), nullptr, error);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Drawing helpers shared by the art generators: an indexed canvas, palette
+// ramps with ordered dithering, shape masks with their distance fields, and
+// lettering from the menu font.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "art_io.h"
+#include "text_art.h"
+
+struct Rgb6 {
+  float r = 0, g = 0, b = 0;  // 0..63
+};
+
+// A run of palette entries interpolated through key colours.
+struct Ramp {
+  int first = 0;  // palette index of t = 0
+  int count = 1;
+};
+
+// Fills palette entries ramp.first .. first + count - 1 with a piecewise
+// linear blend through keys (evenly spaced from t = 0 to t = 1).
+void SetRamp(IndexedImage& img, const Ramp& ramp, const std::vector<Rgb6>& keys);
+void SetEntry(IndexedImage& img, int index, Rgb6 c);
+
+// The 4x4 ordered-dither threshold at (x, y), in [0, 1).
+float Bayer(int x, int y);
+// The ramp entry for t in [0, 1] at pixel (x, y), dithered between the two
+// nearest steps.
+uint8_t RampPick(const Ramp& ramp, float t, int x, int y);
+
+// A coverage mask: 1 inside, 0 outside.
+struct Mask {
+  int width = 0, height = 0;
+  std::vector<uint8_t> inside;
+  bool At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && inside[size_t(y * width + x)];
+  }
+};
+
+// Euclidean distance from each inside pixel to the nearest outside pixel
+// (capped at limit), 0 outside; and the same for outside pixels to the
+// nearest inside one.
+std::vector<float> DistanceInside(const Mask& m, int limit);
+std::vector<float> DistanceOutside(const Mask& m, int limit);
+
+// Mask of the letters V, O, K filling a box of the given size, with the
+// given stroke width and italic shear (x shift per pixel of height, to the
+// right at the top).
+Mask VokLetters(int width, int height, float stroke, float gap, float shear);
+
+// Lettering from the menu font: each lit glyph pixel becomes a block scaled
+// by `scale`, smoothed with Scale2x when scale is even; advance is
+// (size + 1) * scale per character.
+Mask TextMask(const GlyphRows& glyphs, int size, const std::string& text, int scale);
+int TextWidth(int size, const std::string& text, int scale);
+
+// Deterministic pseudo-random numbers for the generators.
+struct Random {
+  uint32_t state = 1;
+  uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  float Unit() { return float(Next() & 0xFFFF) / 65536.0f; }
+};
