@@ -18,6 +18,7 @@ struct Mouse {
   uint16_t buttons = 0;
   uint64_t polls = 0;
   uint16_t release_after_poll = 0;
+  uint16_t seen_down = 0;  // buttons a service 3 call has reported down
   PointerMapping mapping;
 };
 Mouse mouse;
@@ -49,7 +50,9 @@ void MouseInt(Regs& r) {
       PollPoint();
       ++mouse.polls;
       r.bx = mouse.buttons;
+      mouse.seen_down |= mouse.buttons;
       mouse.buttons &= uint16_t(~mouse.release_after_poll);
+      mouse.seen_down &= mouse.buttons;
       mouse.release_after_poll = 0;
       r.cx = uint16_t(mouse.x);
       r.dx = uint16_t(mouse.y);
@@ -76,11 +79,20 @@ void MoveMouseToPixel(int x, int y) {
 }
 
 void SetMouseButtons(uint16_t buttons) {
+  mouse.seen_down &= buttons;
   mouse.buttons = buttons;
   mouse.release_after_poll = 0;
 }
 
+void ReleaseMouse(uint16_t buttons) {
+  const uint16_t now = uint16_t(buttons & mouse.seen_down);
+  mouse.buttons &= uint16_t(~now);
+  mouse.seen_down &= uint16_t(~now);
+  mouse.release_after_poll |= uint16_t(buttons & ~now & mouse.buttons);
+}
+
 void ClickMouse(uint16_t buttons) {
+  mouse.seen_down &= uint16_t(~buttons);
   mouse.buttons |= buttons;
   mouse.release_after_poll = buttons;
 }

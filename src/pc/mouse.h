@@ -41,6 +41,10 @@ void SetMouseButtons(uint16_t buttons);
 // A click: the buttons go down now and up again right after the next
 // service 3 call has reported them down.
 void ClickMouse(uint16_t buttons);
+// A button let go: up at once if a service 3 call has seen it down since it
+// was pressed, else right after the next one, so no click is lost between
+// two polls.
+void ReleaseMouse(uint16_t buttons);
 // Host side: the number of service 3 calls so far (a click is released after
 // the next poll has seen the button down).
 uint64_t MousePollCount();

@@ -1,0 +1,351 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <thread>
+
+#include "host/cp437.h"
+#include "host/display.h"
+#include "host/png.h"
+#include "pc/clock.h"
+#include "pc/interrupts.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/video.h"
+
+namespace host {
+namespace {
+
+constexpr int64_t kMs = 1'000'000;
+constexpr int64_t kCheckpointNs = 2 * kMs;
+constexpr uint32_t kPitHz = 1193182;
+std::atomic<bool> quit_signal{false};
+
+int64_t WallNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The next start of a vertical retrace after t, in machine time.
+int64_t NextRetrace(int64_t t) {
+  const int64_t start = (t / pc::kFrameNs + 1) * pc::kFrameNs - pc::kRetraceNs;
+  return start > t ? start : start + pc::kFrameNs;
+}
+
+}  // namespace
+
+bool BiosKeyForSdl(int32_t k, uint16_t mod, BiosKey& key) {
+  if ((mod & KMOD_ALT) && k >= SDLK_a && k <= SDLK_z) {
+    key = BiosKey{0, LetterScan(char(k))};
+    return true;
+  }
+  if ((mod & KMOD_CTRL) && k >= SDLK_a && k <= SDLK_z) {
+    key = BiosKey{uint8_t(k - SDLK_a + 1), LetterScan(char(k))};
+    return true;
+  }
+  const bool numlock = mod & KMOD_NUM;
+  struct Entry {
+    int32_t sdl;
+    const char* name;
+    bool keypad;
+  };
+  static constexpr Entry kTable[] = {
+      {SDLK_ESCAPE, "esc", false},   {SDLK_RETURN, "enter", false},  {SDLK_KP_ENTER, "enter", false},
+      {SDLK_BACKSPACE, "backspace", false}, {SDLK_TAB, "tab", false}, {SDLK_UP, "up", false},
+      {SDLK_DOWN, "down", false},    {SDLK_LEFT, "left", false},     {SDLK_RIGHT, "right", false},
+      {SDLK_PAGEUP, "pgup", false},  {SDLK_PAGEDOWN, "pgdn", false}, {SDLK_HOME, "home", false},
+      {SDLK_END, "end", false},      {SDLK_INSERT, "ins", false},    {SDLK_DELETE, "del", false},
+      {SDLK_F1, "f1", false},        {SDLK_F2, "f2", false},         {SDLK_F3, "f3", false},
+      {SDLK_F4, "f4", false},        {SDLK_F5, "f5", false},         {SDLK_F6, "f6", false},
+      {SDLK_F7, "f7", false},        {SDLK_F8, "f8", false},         {SDLK_F9, "f9", false},
+      {SDLK_F10, "f10", false},      {SDLK_F11, "f11", false},       {SDLK_KP_8, "up", true},
+      {SDLK_KP_2, "down", true},     {SDLK_KP_4, "left", true},      {SDLK_KP_6, "right", true},
+      {SDLK_KP_9, "pgup", true},     {SDLK_KP_3, "pgdn", true},      {SDLK_KP_7, "home", true},
+      {SDLK_KP_1, "end", true},      {SDLK_KP_0, "ins", true},       {SDLK_KP_PERIOD, "del", true},
+  };
+  for (const Entry& e : kTable) {
+    if (e.sdl == k && !(e.keypad && numlock)) return KeyByName(e.name, key);
+  }
+  return false;
+}
+
+bool Cp437ForUnicode(char32_t c, uint8_t& byte) {
+  if (c >= 32 && c < 127) {
+    byte = uint8_t(c);
+    return true;
+  }
+  for (int i = 128; i < 256; ++i) {
+    if (kCp437[i] == c) {
+      byte = uint8_t(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+int IrqPacer::Step(uint32_t divisor) {
+  remainder += kPitHz;
+  const uint64_t per_irq = uint64_t(divisor) * device_rate_hz;
+  int n = 0;
+  while (remainder >= per_irq) {
+    remainder -= per_irq;
+    ++n;
+  }
+  return n;
+}
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost() {
+  if (audio_device_) SDL_CloseAudioDevice(audio_device_);
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool SdlHost::Open(std::string& error) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  // The largest 4:3 window of whole 320x240 steps that fits the desktop.
+  SDL_DisplayMode desktop{};
+  int scale = 2;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    while (320 * (scale + 1) <= desktop.w * 9 / 10 && 240 * (scale + 1) <= desktop.h * 9 / 10) ++scale;
+  }
+  window_ = SDL_CreateWindow("VOK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                             240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SdlHost::AudioCallback;
+    want.userdata = this;
+    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_device_) pacer_.device_rate_hz = uint32_t(have.freq);
+  }
+  wall_origin_ns_ = WallNs();
+  machine_origin_ns_ = 0;
+  return true;
+}
+
+void SdlHost::RequestQuitFromSignal() { quit_signal = true; }
+
+void SdlHost::LockInterrupts() {
+  if (audio_device_) SDL_LockAudioDevice(audio_device_);
+}
+
+void SdlHost::UnlockInterrupts() {
+  if (audio_device_) SDL_UnlockAudioDevice(audio_device_);
+}
+
+void SdlHost::AudioCallback(void* self, uint8_t* stream, int len) {
+  static_cast<SdlHost*>(self)->FillAudio(reinterpret_cast<int16_t*>(stream), len / 2);
+}
+
+void SdlHost::FillAudio(int16_t* out, int count) {
+  const double speaker_step = double(speaker_hz_.load()) / pacer_.device_rate_hz;
+  for (int i = 0; i < count; ++i) {
+    for (int n = pacer_.Step(pc::TimerDivisor()); n > 0; --n) pc::RaiseTimerInterrupt();
+    int v = (int(card_level_) - 128) * 200;
+    if (speaker_step > 0) {
+      speaker_phase_ = std::fmod(speaker_phase_ + speaker_step, 1.0);
+      v += speaker_phase_ < 0.5 ? 6000 : -6000;
+    }
+    out[i] = int16_t(std::clamp(v, -32768, 32767));
+  }
+}
+
+void SdlHost::DirectOutput(uint8_t sample, int64_t) { card_level_ = sample; }
+
+void SdlHost::SpeakerChanged(uint16_t hz, int64_t) { speaker_hz_ = hz; }
+
+void SdlHost::PlaceMouse(int window_x, int window_y) {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int x = window_x * ow / std::max(ww, 1), y = window_y * oh / std::max(wh, 1);
+  // The program's pointer lives in 320x200 pixels, in text mode too.
+  pc::MoveMouseToPixel((x - dst_x_) * 320 / dst_w_, (y - dst_y_) * 200 / dst_h_);
+}
+
+void SdlHost::ToggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlHost::Screenshot() {
+  const Image img = RenderDisplay(pc::Now());
+  // 4:3 by whole pixels: 320x200 as 5x6 (1600x1200), 720x400 as 2x3 (1440x1200).
+  const Image big = img.width == 320 ? ScaleImage(img, 5, 6) : ScaleImage(img, 2, 3);
+  char name[64];
+  const std::time_t t = std::time(nullptr);
+  std::strftime(name, sizeof name, "vok-%Y%m%d-%H%M%S.png", std::localtime(&t));
+  WritePng(name, big);
+}
+
+void SdlHost::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        pc::RequestQuit();
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const uint16_t mod = e.key.keysym.mod;
+        if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+          if (!e.key.repeat) ToggleFullscreen();
+          break;
+        }
+        if (k == SDLK_F12) {
+          if (!e.key.repeat) Screenshot();
+          break;
+        }
+        BiosKey key;
+        if (BiosKeyForSdl(k, mod, key)) {
+          pc::PushKey(key.ascii, key.scan);
+          suppress_text_ = (mod & (KMOD_ALT | KMOD_CTRL)) != 0;
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        if (suppress_text_) {
+          suppress_text_ = false;
+          break;
+        }
+        // UTF-8 to code points, each typed as its CP437 key.
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(e.text.text);
+        while (*p) {
+          char32_t c = *p++;
+          int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+          if (extra) c &= 0x3F >> extra;
+          while (extra-- > 0 && (*p & 0xC0) == 0x80) c = (c << 6) | (*p++ & 0x3F);
+          uint8_t byte = 0;
+          BiosKey key;
+          if (!Cp437ForUnicode(c, byte)) continue;
+          if (!KeyForChar(byte, key)) key = BiosKey{byte, 0};
+          pc::PushKey(key.ascii, key.scan);
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        PlaceMouse(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          PlaceMouse(e.button.x, e.button.y);
+          pc::ClickMouse(1);
+          pc::SetMouseButtons(1);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) pc::ReleaseMouse(1);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          last_frame_.clear();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (quit_signal) pc::RequestQuit();
+}
+
+void SdlHost::Present() {
+  const Image img = RenderDisplay(pc::Now());
+  std::string frame(img.rgb.begin(), img.rgb.end());
+  if (frame == last_frame_) return;  // an idle screen costs no drawing
+  last_frame_ = std::move(frame);
+
+  int ow = 1, oh = 1;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  dst_w_ = std::max(1, std::min(ow, oh * 4 / 3));
+  dst_h_ = std::max(1, dst_w_ * 3 / 4);
+  dst_x_ = (ow - dst_w_) / 2;
+  dst_y_ = (oh - dst_h_) / 2;
+  if (!texture_ || texture_w_ != img.width || texture_h_ != img.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 img.width, img.height);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    texture_w_ = img.width;
+    texture_h_ = img.height;
+  }
+  SDL_UpdateTexture(texture_, nullptr, img.rgb.data(), img.width * 3);
+  // Whole pixels first (sharp), then a smooth step to the exact 4:3 frame.
+  const int sw = texture_w_ * std::max(1, (dst_w_ + texture_w_ - 1) / texture_w_);
+  const int sh = texture_h_ * std::max(1, (dst_h_ + texture_h_ - 1) / texture_h_);
+  if (!scaled_ || scaled_w_ != sw || scaled_h_ != sh) {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    scaled_w_ = sw;
+    scaled_h_ = sh;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  const SDL_Rect dst{dst_x_, dst_y_, dst_w_, dst_h_};
+  if (scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &dst);
+  } else {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+int64_t SdlHost::Sync(int64_t& now_ns) {
+  PumpEvents();
+  int64_t wall = WallNs() - wall_origin_ns_ + machine_origin_ns_;
+  if (now_ns < wall - 100 * kMs) {
+    // Fallen behind (a slow step, a suspended window): machine time jumps.
+    now_ns = wall;
+  }
+  while (now_ns > wall + kMs) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<int64_t>(now_ns - wall, 5 * kMs)));
+    PumpEvents();
+    wall = WallNs() - wall_origin_ns_ + machine_origin_ns_;
+  }
+  // Frames are shown at the start of each retrace, when the program's
+  // drawing for the frame is done.
+  if (now_ns >= next_frame_ns_) {
+    Present();
+    next_frame_ns_ = NextRetrace(now_ns);
+  }
+  return std::min(now_ns + kCheckpointNs, next_frame_ns_);
+}
+
+}  // namespace host

@@ -1,0 +1,87 @@
+#pragma once
+// The desktop host: the magazine in a window (SDL2), with sound, keyboard
+// and mouse.
+//
+// Machine time follows the wall clock: when it runs ahead (the program waits
+// or polls) the host sleeps, pumping events; when it falls behind, it jumps
+// forward. Frames are presented at the VGA's 70 Hz, scaled by whole pixels
+// and then to a 4:3 frame, letterboxed. The audio device is the sound card's
+// clock: its callback raises the timer interrupts for the samples it needs
+// and turns the direct-output bytes into the stream, held from one write to
+// the next; the speaker's tones are mixed in as square waves. Without an
+// audio device the timer interrupts come from machine time and the program
+// runs on silently.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "host/keys.h"
+#include "pc/host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace host {
+
+// The key a host event means to the BIOS, for the keys that type no text.
+// sdl_keycode is an SDL_Keycode, mod the SDL_Keymod. False for keys that
+// type text (they arrive as text) and for keys the BIOS does not know.
+bool BiosKeyForSdl(int32_t sdl_keycode, uint16_t mod, BiosKey& key);
+// Code page 437 byte for a Unicode character typed as text; false if none.
+bool Cp437ForUnicode(char32_t c, uint8_t& byte);
+
+// Interrupt pacing: how many timer interrupts fall into the next device
+// sample at the timer's divisor, keeping the remainder (in PIT clocks times
+// the device rate) so that 1193182 / divisor interrupts come every second.
+struct IrqPacer {
+  uint32_t device_rate_hz = 44100;
+  uint64_t remainder = 0;
+  int Step(uint32_t divisor);
+};
+
+class SdlHost : public pc::Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  // Opens the window and the audio device; false with a message when there
+  // is no display.
+  bool Open(std::string& error);
+
+  int64_t Sync(int64_t& now_ns) override;
+  void DirectOutput(uint8_t sample, int64_t ns) override;
+  void SpeakerChanged(uint16_t hz, int64_t ns) override;
+  bool DrivesTimerInterrupts() const override { return audio_device_ != 0; }
+  void LockInterrupts() override;
+  void UnlockInterrupts() override;
+
+  // From a signal handler or another thread: ask the program to quit.
+  static void RequestQuitFromSignal();
+
+ private:
+  void PumpEvents();
+  void Present();
+  void ToggleFullscreen();
+  void Screenshot();
+  void PlaceMouse(int window_x, int window_y);
+  static void AudioCallback(void* self, uint8_t* stream, int len);
+  void FillAudio(int16_t* out, int count);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the display at its own size
+  SDL_Texture* scaled_ = nullptr;   // whole-pixel enlargement of it
+  int texture_w_ = 0, texture_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
+  uint32_t audio_device_ = 0;
+  IrqPacer pacer_;
+  std::atomic<uint16_t> speaker_hz_{0};
+  double speaker_phase_ = 0;
+  uint8_t card_level_ = 128;  // the DSP's DAC holds its last byte
+  int64_t wall_origin_ns_ = 0, machine_origin_ns_ = 0;
+  int64_t next_frame_ns_ = 0;
+  int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
+  bool suppress_text_ = false;
+  std::string last_frame_;
+};
+
+}  // namespace host
