@@ -132,10 +132,10 @@ int MatchBits(const Format& f, const CodeLengths& codes, int length, int distanc
 }
 
 // The cheapest parse for the given code lengths. The states are (position,
-// bit count mod 8): the last step must run into a byte of its own, so that
-// the decoder's end test falls on it (see WriteItem). The trees fill whole
-// bytes, so the bit count of the symbols alone gives the phase. Returns an
-// empty parse when no ending fits.
+// bit count mod 8): the last step must take a bit from a byte after the one
+// it begins in, so that the decoder's end test falls on it (see WriteItem).
+// The trees fill whole bytes, so the bit count of the symbols alone gives
+// the phase. Returns an empty parse when no ending fits.
 std::vector<Step> OptimalParse(std::span<const uint8_t> input, const MatchTable& table,
                                const Format& f, const CodeLengths& codes) {
   const int n = int(input.size());
@@ -149,7 +149,7 @@ std::vector<Step> OptimalParse(std::span<const uint8_t> input, const MatchTable&
   cost[0] = 0;
   auto relax = [&](int p, int phase, uint32_t bits_so_far, Step step, int bits) {
     const int q = p + step.length;
-    if (q == n && phase + bits < 8) return;
+    if (q == n && phase + bits <= 8) return;
     const size_t state = size_t(q) * 8 + size_t((phase + bits) & 7);
     if (bits_so_far + uint32_t(bits) < cost[state]) {
       cost[state] = bits_so_far + uint32_t(bits);
@@ -311,8 +311,9 @@ void PutTree(BitWriter& out, const uint8_t* lengths, int n) {
 // test. The decoder stops after the step during which it fetches byte
 // N - 1 of N, which it does once 8 (N - 1) bits are taken. So with B the
 // bit count after the last step and A the count before it, N - 1 must lie
-// in (A / 8, B / 8]: the last step must run into a new byte, and N is the
-// smallest count that holds all B bits and lies past A's byte by two.
+// in (A / 8, B / 8]. We write N = B / 8 rounded up, the bytes that hold all
+// bits, which Info-ZIP also expects; that fits when the last step takes at
+// least one bit from a byte after the one it begins in.
 std::vector<uint8_t> WriteItem(std::span<const uint8_t> input, const std::vector<Step>& parse,
                                const Format& f, const CodeLengths& lengths, uint16_t flags) {
   uint16_t literal_codes[256] = {};
@@ -349,12 +350,8 @@ std::vector<uint8_t> WriteItem(std::span<const uint8_t> input, const std::vector
     }
     p += step.length;
   }
-  const uint64_t all_bytes = (out.bit_count + 7) / 8;
-  uint64_t size = all_bytes;
-  if (parse.size() > 1) {
-    if (before_last / 8 == out.bit_count / 8) return {};
-    size = std::max(all_bytes, before_last / 8 + 2);
-  }
+  const uint64_t size = (out.bit_count + 7) / 8;
+  if (parse.size() > 1 && before_last / 8 + 1 >= size) return {};
   if (size > 65535) throw std::invalid_argument("implode: the stream exceeds 65535 bytes");
   out.bytes.resize(size, 0);
   std::vector<uint8_t> item = {uint8_t(flags), uint8_t(flags >> 8)};
@@ -368,8 +365,8 @@ void CheckInput(std::span<const uint8_t> input) {
   }
 }
 
-// The greedy item; when its last step is a short literal that ends inside
-// the byte it began in, that literal's code is made one of the longest.
+// The greedy item; when its last step is a short literal that stays inside
+// the byte it begins in, that literal's code is made one of the longest.
 std::vector<uint8_t> GreedyItem(std::span<const uint8_t> input, const MatchTable& table,
                                 const Format& f, uint16_t flags, CodeLengths& lengths) {
   const std::vector<Step> parse = GreedyParse(table, int(input.size()));
