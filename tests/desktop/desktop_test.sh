@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The magazine in a real window under Xvfb, driven with xdotool: start,
+# answer the mouse prompt, reach the top menu, open a review, page it, quit.
+# The host's F12 screenshots must show the same screens as the headless host
+# at the same points, and no data file may be left behind; closing the
+# window mid-run and SIGTERM must end it cleanly too.
+#   desktop_test.sh VOK CLOSE_WINDOW COMPARE
+set -euo pipefail
+vok=$1 close_window=$2 compare=$3
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 400))
+Xvfb $display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*"; exit 1; }
+key() { xdotool search --sync --name '^VOK$' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
+data_files_gone() { [ ! -e "$1/vok.snd" ] && [ ! -e "$1/vokissue.idx" ] && [ ! -e "$1/vokissue.txt" ]; }
+
+# 1. The tour, in the window.
+mkdir -p "$work/window" && cd "$work/window"
+"$vok" >stdout.txt 2>stderr.txt &
+pid=$!
+sleep 1.5        # the console lines and the prompt
+key n            # no mouse: the same screens as headless, without a cursor
+sleep 9          # intro and fade-in
+key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
+key F12; sleep 1
+key Next; sleep 1.5
+key F12; sleep 1
+key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+wait $pid || fail "vok ended with $?"
+data_files_gone . || fail "data files left behind"
+shots=(vok-*.png)
+[ ${#shots[@]} -ge 2 ] || fail "no F12 screenshots (${shots[*]})"
+
+# 2. The same tour, headless.
+mkdir -p "$work/headless" && cd "$work/headless"
+cat > tour.txt <<'SCRIPT'
+wait 1500
+key n
+wait 9000
+key 1
+wait 1000
+key 1
+wait 1000
+key 1
+wait 2000
+shot page1
+key pgdn
+wait 1500
+shot page2
+SCRIPT
+"$vok" --headless --script tour.txt --out . >/dev/null
+cd "$work/window"
+"$compare" "${shots[0]}" "$work/headless/page1.png" || fail "first page differs from the headless host"
+"$compare" "${shots[1]}" "$work/headless/page2.png" || fail "second page differs from the headless host"
+
+# 3. Closing the window mid-run, and SIGTERM, leave no data files.
+for how in close term; do
+  mkdir -p "$work/$how" && cd "$work/$how"
+  "$vok" >/dev/null 2>&1 &
+  pid=$!
+  sleep 1.5
+  key n
+  sleep 4
+  [ -e vok.snd ] || fail "$how: the data files were never written"
+  if [ $how = close ]; then "$close_window" || fail "cannot close the window"; else kill -TERM $pid; fi
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  wait $pid || fail "$how: vok ended with $?"
+  data_files_gone . || fail "$how: data files left behind"
+done
+echo "desktop test passed"
