@@ -17,6 +17,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/mouse.h"
+#include "pc/video.h"
 
 namespace host {
 namespace {
@@ -35,6 +36,21 @@ bool ParseInt(const std::string& s, int& v) {
 }
 
 }  // namespace
+
+bool WriteText(const std::string& path) {
+  std::string text;
+  for (int row = 0; row < 25; ++row) {
+    std::string line;
+    for (int col = 0; col < 80; ++col) line += char(pc::Mem(pc::kTextSeg, uint16_t((row * 80 + col) * 2)));
+    line = Cp437ToUtf8(line);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(text.data(), 1, text.size(), f);
+  return std::fclose(f) == 0;
+}
 
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
   std::istringstream in(text);
@@ -129,6 +145,10 @@ int64_t HeadlessHost::Sync(int64_t& now_ns) {
         if (!WritePng(out_dir_ + "/" + s.name + ".png", RenderDisplay(now_ns))) {
           failures_.push_back(s.name + ".png");
         }
+        if (pc::CurrentMode() == pc::VideoMode::kText &&
+            !WriteText(out_dir_ + "/" + s.name + ".txt")) {
+          failures_.push_back(s.name + ".txt");
+        }
         break;
     }
   }
@@ -153,21 +173,8 @@ bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
   };
   const std::string png = out_dir_ + "/final.png";
   if (!WritePng(png, RenderDisplay(pc::Now()))) return failed(png);
-  std::string text;
-  for (int row = 0; row < 25; ++row) {
-    std::string line;
-    for (int col = 0; col < 80; ++col) line += char(pc::Mem(pc::kTextSeg, uint16_t((row * 80 + col) * 2)));
-    line = Cp437ToUtf8(line);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
-  }
   const std::string txt = out_dir_ + "/final.txt";
-  if (FILE* f = std::fopen(txt.c_str(), "wb")) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    if (std::fclose(f) != 0) return failed(txt);
-  } else {
-    return failed(txt);
-  }
+  if (!WriteText(txt)) return failed(txt);
   if (!wav_path.empty() && !WriteWav8(wav_path, card_rate_hz_ ? card_rate_hz_ : 4716, card_)) {
     return failed(wav_path);
   }

@@ -12,7 +12,8 @@
 //   mouse X Y      the pointer's hot spot to screen pixel X, Y
 //   press|release  the left button down or up
 //   click X Y      move, press, and release after the next poll
-//   shot NAME      write the display as NAME.png into the output folder
+//   shot NAME      write the display as NAME.png into the output folder (in
+//                  text mode also the 25 lines as NAME.txt, UTF-8)
 // After the last step, or past the machine-time limit, the host asks the
 // program to quit.
 #include <cstdint>
@@ -31,6 +32,9 @@ struct ScriptStep {
   int x = 0, y = 0;
   std::string name;
 };
+
+// The text screen's 25 lines as UTF-8, trailing blanks dropped.
+bool WriteText(const std::string& path);
 
 // Parses a script; on a bad line returns false with a message naming it.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
