@@ -1,27 +1,75 @@
-// The intro logo: VOK in bevelled grey letters with a blue glow around them.
+// The intro logo: VOK in bevelled steel letters (grey ramp 112..125, light
+// to dark) edged and glowing in blue (ramp 144..159, bright to black).
+#include <algorithm>
 #include <cmath>
 
 #include "generators.h"
 #include "paint.h"
 
+namespace {
+
+constexpr int kWidth = 210, kHeight = 64;
+const Ramp kGrey{112, 14};  // (63,63,63) down to (36,36,36)
+const Ramp kBlue{144, 16};  // (0,0,63) down to black
+
+// Ramps are stored light first, so t = 0 is the lightest entry.
+uint8_t Grey(float light, int x, int y) {
+  return RampPick(kGrey, 1.0f - light, x, y);
+}
+uint8_t Blue(float light, int x, int y) {
+  return RampPick(kBlue, 1.0f - light, x, y);
+}
+
+}  // namespace
+
 IndexedImage MakeIntroLogo() {
   IndexedImage img;
-  img.width = 210;
-  img.height = 64;
-  img.pixels.assign(210 * 64, 0);
-  const Ramp grey{112, 14}, blue{144, 16};
-  for (int i = 0; i < 14; ++i) {
-    const float v = std::round(63.0f - 27.0f * float(i) / 13.0f);
-    SetEntry(img, 112 + i, {v, v, v});
+  img.width = kWidth;
+  img.height = kHeight;
+  img.pixels.assign(size_t(kWidth * kHeight), 0);
+  for (int i = 0; i < kGrey.count; ++i) {
+    const float v = std::round(63.0f - 27.0f * float(i) / float(kGrey.count - 1));
+    SetEntry(img, kGrey.first + i, {v, v, v});
   }
-  for (int i = 0; i < 16; ++i)
-    SetEntry(img, 144 + i, {0, 0, std::round(63.0f - 63.0f * float(i) / 15.0f)});
+  for (int i = 0; i < kBlue.count; ++i)
+    SetEntry(img, kBlue.first + i,
+             {0, 0, std::round(63.0f - 63.0f * float(i) / float(kBlue.count - 1))});
 
-  const Mask letters = VokLetters(210, 64, 12, 10, 0.0f);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 210; ++x)
-      if (letters.At(x, y))
-        img.pixels[size_t(y * 210 + x)] = RampPick(grey, float(y) / 63.0f, x, y);
-  (void)blue;
+  // Rows 1..62 are shown; the letters stand in rows 7..56 with room for
+  // the glow.
+  const Mask m = Placed(VokLetters(186, 50, 13, 8, 0.12f), kWidth, kHeight, 12, 7);
+  const std::vector<float> inside = DistanceInside(m, 6);
+  const std::vector<float> outside = DistanceOutside(m, 7);
+  auto at = [&](const std::vector<float>& d, int x, int y) { return d[size_t(y * kWidth + x)]; };
+  auto depth = [&](int x, int y) {
+    if (!m.At(x, y)) return 0.0f;
+    return std::min(at(inside, x, y), 4.0f) / 4.0f;
+  };
+  for (int y = 1; y < kHeight - 1; ++y)
+    for (int x = 1; x < kWidth - 1; ++x) {
+      uint8_t& px = img.pixels[size_t(y * kWidth + x)];
+      if (m.At(x, y)) {
+        const float facing =
+            -(depth(x + 1, y) - depth(x - 1, y) + depth(x, y + 1) - depth(x, y - 1));
+        const float d = at(inside, x, y);
+        const float face = 0.95f - 0.9f * float(y - 7) / 50.0f;  // light above, darker below
+        if (d < 1.5f && facing <= 0.0f)
+          px = Blue(0.55f, x, y);  // the blue rim on the lower and right edges
+        else if (facing > 0.2f)
+          px = Grey(1.0f - 0.5f * (d - 1.0f) / 3.0f, x, y);  // the lit bevel
+        else if (facing < -0.2f)
+          px = Grey(0.15f, x, y);  // the bevel in shade
+        else
+          px = Grey(face, x, y);
+        continue;
+      }
+      // The glow: bright blue at the edge, fading out over seven pixels.
+      const float d = at(outside, x, y);
+      if (d < 7.0f) {
+        const float glow = std::pow(1.0f - (d - 1.0f) / 6.5f, 2.2f) * 0.9f;
+        const uint8_t v = Blue(glow, x, y);
+        if (v != kBlue.first + kBlue.count - 1) px = v;
+      }
+    }
   return img;
 }

@@ -126,11 +126,11 @@ Mask VokLetters(int width, int height, float stroke, float gap, float shear) {
   m.height = height;
   m.inside.assign(size_t(width * height), 0);
   auto letter_v = [&](float x, float y) {
-    const float half = W / 2, slope = (half - t / 2) / (H - t * 0.6f);
+    const float half = W / 2, slope = (half - t / 2) / H;  // the strokes meet at the foot
     const float centre_left = t / 2 + y * slope, centre_right = W - t / 2 - y * slope;
     const bool left = std::abs(x - centre_left) <= t / 2 + 0.3f;
     const bool right = std::abs(x - centre_right) <= t / 2 + 0.3f;
-    return (left || right) && x >= 0 && x <= W && y <= H;
+    return (left || right) && x >= 0 && x <= W;
   };
   auto letter_o = [&](float x, float y) {
     auto superellipse = [](float u, float v, float a, float b) {
@@ -159,6 +159,18 @@ Mask VokLetters(int width, int height, float stroke, float gap, float shear) {
       m.inside[size_t(py * width + px)] = hits >= 8;
     }
   return m;
+}
+
+Mask Placed(const Mask& m, int width, int height, int x, int y) {
+  Mask out;
+  out.width = width;
+  out.height = height;
+  out.inside.assign(size_t(width * height), 0);
+  for (int my = 0; my < m.height; ++my)
+    for (int mx = 0; mx < m.width; ++mx)
+      if (m.At(mx, my) && x + mx >= 0 && y + my >= 0 && x + mx < width && y + my < height)
+        out.inside[size_t((y + my) * width + x + mx)] = 1;
+  return out;
 }
 
 int TextWidth(int size, const std::string& text, int scale) {

@@ -51,6 +51,9 @@ std::vector<float> DistanceOutside(const Mask& m, int limit);
 // right at the top).
 Mask VokLetters(int width, int height, float stroke, float gap, float shear);
 
+// The mask placed at (x, y) on an empty canvas of the given size.
+Mask Placed(const Mask& m, int width, int height, int x, int y);
+
 // Lettering from the menu font: each lit glyph pixel becomes a block scaled
 // by `scale`, smoothed with Scale2x when scale is even; advance is
 // (size + 1) * scale per character.
