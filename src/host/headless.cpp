@@ -104,11 +104,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     } else if (word == "press" || word == "release") {
       if (!rest.empty()) return fail("takes nothing");
       step.kind = word == "press" ? ScriptStep::Kind::kPress : ScriptStep::Kind::kRelease;
-    } else if (word == "shot") {
-      if (sa.empty() || !sb.empty() || sa.find('/') != std::string::npos) {
-        return fail("shot takes a plain NAME");
+    } else if (word == "shot" || word == "delete") {
+      if (sa.empty() || !sb.empty() || sa.find('/') != std::string::npos || sa == "..") {
+        return fail(word + " takes a plain NAME");
       }
-      step.kind = ScriptStep::Kind::kShot;
+      step.kind = word == "shot" ? ScriptStep::Kind::kShot : ScriptStep::Kind::kDelete;
       step.name = sa;
     } else {
       return fail("unknown step");
@@ -118,8 +118,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   return true;
 }
 
-HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns)
-    : steps_(std::move(steps)), out_dir_(std::move(out_dir)), limit_ns_(limit_ns) {}
+HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns,
+                           std::string dos_dir)
+    : steps_(std::move(steps)),
+      out_dir_(std::move(out_dir)),
+      dos_dir_(std::move(dos_dir)),
+      limit_ns_(limit_ns) {}
 
 int64_t HeadlessHost::Sync(int64_t& now_ns) {
   while (next_ < steps_.size() && steps_[next_].at_ns <= now_ns) {
@@ -149,6 +153,9 @@ int64_t HeadlessHost::Sync(int64_t& now_ns) {
             !WriteText(out_dir_ + "/" + s.name + ".txt")) {
           failures_.push_back(s.name + ".txt");
         }
+        break;
+      case ScriptStep::Kind::kDelete:
+        std::remove((dos_dir_ + "/" + s.name).c_str());
         break;
     }
   }

@@ -14,6 +14,8 @@
 //   click X Y      move, press, and release after the next poll
 //   shot NAME      write the display as NAME.png into the output folder (in
 //                  text mode also the 25 lines as NAME.txt, UTF-8)
+//   delete NAME    remove file NAME from the current directory, as another
+//                  program would (to test what the magazine does then)
 // After the last step, or past the machine-time limit, the host asks the
 // program to quit.
 #include <cstdint>
@@ -25,7 +27,7 @@
 namespace host {
 
 struct ScriptStep {
-  enum class Kind : uint8_t { kKey, kMouse, kPress, kRelease, kClick, kShot };
+  enum class Kind : uint8_t { kKey, kMouse, kPress, kRelease, kClick, kShot, kDelete };
   Kind kind = Kind::kKey;
   int64_t at_ns = 0;
   uint8_t ascii = 0, scan = 0;
@@ -41,7 +43,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
 
 class HeadlessHost : public pc::Host {
  public:
-  HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns);
+  HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns,
+               std::string dos_dir = ".");
 
   int64_t Sync(int64_t& now_ns) override;
   void DirectOutput(uint8_t sample, int64_t ns) override;
@@ -60,6 +63,7 @@ class HeadlessHost : public pc::Host {
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
   std::string out_dir_;
+  std::string dos_dir_;
   int64_t limit_ns_ = 0;
   std::vector<uint8_t> card_;
   uint32_t card_rate_hz_ = 0;
