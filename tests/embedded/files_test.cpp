@@ -1,0 +1,124 @@
+// The data files written from the embedded items and removed again, the
+// run-time errors of the file steps, and the picture decoded into the
+// frame buffer.
+#include "embedded/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "issue_files.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ScreenRow(int row) {
+  std::string s;
+  for (int c = 0; c < 80; ++c) s += char(pc::Mem(pc::kTextSeg, uint16_t((row * 80 + c) * 2)));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class EmbeddedFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vok-embedded-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    PowerOn(560u * 1024u);
+  }
+  void TearDown() override {
+    pc::SetDosFaults({});
+    fs::remove_all(dir);
+  }
+  void PowerOn(uint32_t heap_bytes) {
+    pc::MachineConfig config;
+    config.directory = dir;
+    config.heap_bytes = heap_bytes;
+    pc::PowerOn(config, nullptr);
+    pc::SetDosFaults({});
+  }
+  void Extract() {
+    ASSERT_EQ(pc::RunProgram([] { ExtractFiles(); }), 0);
+  }
+  fs::path dir;
+};
+
+TEST_F(EmbeddedFiles, ExtractFilesWritesTheThreeFilesWhateverWasThere) {
+  std::ofstream(dir / "vok.snd", std::ios::binary) << std::string(200000, 'x');
+  std::ofstream(dir / "vokissue.idx", std::ios::binary) << "old";
+  for (int run = 0; run < 2; ++run) {
+    Extract();
+    const std::vector<uint8_t> module = ReadWholeFile(dir / "vok.snd");
+    ASSERT_EQ(module.size(), 100368u);
+    EXPECT_EQ(Bytes(module, 0, 50184), Decoded(MusicBlob1));
+    EXPECT_EQ(Bytes(module, 50184, 50184), Decoded(MusicBlob2));
+    EXPECT_EQ(module, IssueFile("vok.mod"));
+    const std::vector<uint8_t> index = ReadWholeFile(dir / "vokissue.idx");
+    ASSERT_EQ(index.size(), 4433u);
+    EXPECT_EQ(index, IssueFile("vokissue.idx"));
+    const std::vector<uint8_t> text = ReadWholeFile(dir / "vokissue.txt");
+    ASSERT_EQ(text.size(), 21120u);
+    EXPECT_EQ(text, IssueFile("vokissue.txt"));
+  }
+}
+
+TEST_F(EmbeddedFiles, AFailingStepStopsWithTheRuntimesReport) {
+  const struct {
+    const char* what;
+    pc::DosFaults faults;
+    uint32_t heap_bytes;
+    int code;
+    uintmax_t module_size;  // what is left of "vok.snd"; 0: no file
+  } cases[] = {
+      {"read-only directory", {.read_only = true}, 560u * 1024u, 5, 0},
+      {"disk full in the append", {.disk_free_bytes = 60000}, 560u * 1024u, 101, 60000},
+      {"no heap for the buffer", {}, 40000, 203, 0},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    PowerOn(c.heap_bytes);
+    pc::SetDosFaults(c.faults);
+    EXPECT_EQ(pc::RunProgram([] { ExtractFiles(); }), c.code) << c.what;
+    const std::regex report("Runtime error " + std::to_string(c.code) +
+                            " at [0-9A-F]{4}:[0-9A-F]{4}\\.");
+    EXPECT_TRUE(std::regex_match(ScreenRow(0), report)) << c.what << ": " << ScreenRow(0);
+    EXPECT_EQ(fs::exists(dir / "vok.snd") ? fs::file_size(dir / "vok.snd") : 0, c.module_size)
+        << c.what;
+    EXPECT_FALSE(fs::exists(dir / "vokissue.idx")) << c.what;
+  }
+}
+
+TEST_F(EmbeddedFiles, RemoveFilesDeletesTheThree) {
+  Extract();
+  EXPECT_EQ(pc::RunProgram([] { RemoveFiles(); }), 0);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(EmbeddedFiles, RemoveFilesStopsAtTheFirstFailure) {
+  Extract();
+  fs::remove(dir / "vok.snd");
+  EXPECT_EQ(pc::RunProgram([] { RemoveFiles(); }), 2);
+  EXPECT_TRUE(fs::exists(dir / "vokissue.idx"));
+  EXPECT_TRUE(fs::exists(dir / "vokissue.txt"));
+}
+
+TEST_F(EmbeddedFiles, DecodeAdvertPictureWritesRows0To198AndNoMore) {
+  uint8_t* frame = pc::MemPtr(pc::kFrameSeg, 0);
+  std::fill(frame, frame + 65536, uint8_t(0x5A));
+  DecodeAdvertPicture(frame);
+  const std::vector<uint8_t> screen(frame, frame + 65536);
+  EXPECT_EQ(Bytes(screen, 0, 63680), IssueFile("advert_picture.bin"));
+  EXPECT_EQ(Bytes(screen, 63680, 65536 - 63680), std::vector<uint8_t>(65536 - 63680, 0x5A));
+}
+
+}  // namespace
