@@ -1,6 +1,7 @@
 // The decoder on arbitrary items: the first two bytes give the destination's
 // size, the rest is the flags word and the compressed bytes. Both buffers
 // are exactly their size, so any access outside them is caught.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
