@@ -63,9 +63,11 @@ int TextWidth(int size, const std::string& text, int scale);
 // Deterministic pseudo-random numbers for the generators.
 struct Random {
   uint32_t state = 1;
-  uint32_t Next() {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
+  uint32_t Next() {  // xorshift32; state must not be 0
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
   }
   float Unit() { return float(Next() & 0xFFFF) / 65536.0f; }
 };
