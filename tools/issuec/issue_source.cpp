@@ -1,0 +1,321 @@
+#include "issue_source.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "host/cp437.h"
+
+const FieldInfo kFields[kFieldCount] = {
+    {"game name", FieldKind::Text, 4, 35},
+    {"file name/size", FieldKind::Text, 40, 20},
+    {"group text", FieldKind::Text, 61, 10},
+    {"distributor/date", FieldKind::Text, 72, 20},
+    {"installed size", FieldKind::Number, 93, std::numeric_limits<int32_t>::max()},
+    {"zip size", FieldKind::Number, 97, std::numeric_limits<int32_t>::max()},
+    {"type text", FieldKind::Text, 101, 35},
+    {"sound", FieldKind::Text, 137, 40},
+    {"video", FieldKind::Text, 178, 40},
+    {"type number", FieldKind::Byte, 219, 9},
+    {"group number", FieldKind::Byte, 220, 14},
+    {"installation notes 1", FieldKind::Text, 222, 29},
+    {"installation notes 2", FieldKind::Text, 252, 29},
+    {"review time", FieldKind::Text, 282, 10},
+    {"docs", FieldKind::Text, 293, 40},
+    {"cheats", FieldKind::Text, 334, 40},
+    {"reviewer", FieldKind::Text, 375, 20},
+    {"playability", FieldKind::Byte, 396, 10},
+    {"graphics", FieldKind::Byte, 397, 10},
+    {"originality", FieldKind::Byte, 398, 10},
+    {"sound score", FieldKind::Byte, 399, 10},
+    {"quality", FieldKind::Byte, 400, 20},
+    {"bonus", FieldKind::Byte, 401, 10},
+    {"penalty", FieldKind::Byte, 402, 15},
+};
+
+const char* const kGroupShortNames[15] = {"Other",    "QUASAR",  "LODESTAR", "IRONWOOD", "CATALYST",
+                                          "GRIMOIRE", "HALCYON", "MANTIS",   "OUTRIDER", "PENUMBRA",
+                                          "REDSHIFT", "SABLE",   "TANGENT",  "WYVERN",   "ZEPHYR"};
+
+const char* const kGameTypeNames[10] = {"Other",
+                                        "Action/Arcade",
+                                        "Educational",
+                                        "Board Game",
+                                        "Role Playing",
+                                        "Sports Simulation",
+                                        "Flight Simulation",
+                                        "Auto Simulation",
+                                        "Graphic Adventure",
+                                        "Text Adventure"};
+
+namespace {
+
+constexpr uint8_t kColourEscape = 0xFA;
+constexpr uint8_t kStyleEscape = 0xFB;
+
+std::string Where(const SourceFile& file, int line) {
+  return file.name + ":" + std::to_string(line) + ": ";
+}
+
+// Decodes one UTF-8 character at `pos`; 0xFFFFFFFF for a bad sequence.
+char32_t NextCodePoint(std::string_view s, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(pos);
+  int extra = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    c = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    c = lead & 0x1F;
+    extra = 1;
+  } else if ((lead & 0xF0) == 0xE0) {
+    c = lead & 0x0F;
+    extra = 2;
+  } else {
+    pos = s.size();
+    return 0xFFFFFFFF;
+  }
+  ++pos;
+  for (int i = 0; i < extra; ++i, ++pos) {
+    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFFFFFF;
+    c = (c << 6) | (byte(pos) & 0x3F);
+  }
+  return c;
+}
+
+void PutNumber(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
+  const auto u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(u >> (8 * i));
+}
+
+void PutString(std::vector<uint8_t>& bytes, size_t at, std::string_view text) {
+  bytes[at] = uint8_t(text.size());
+  std::memcpy(bytes.data() + at + 1, text.data(), text.size());
+}
+
+// A text line: "~1"/"~4" become escapes; returns the visible width through
+// `width`, or an error.
+std::string ConvertTextLine(std::string_view utf8, std::string& out, int& width) {
+  std::string error;
+  if (!Utf8ToCp437(utf8, out, error)) return error;
+  std::string stored;
+  width = 0;
+  char colour = '4';
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '~') {
+      stored += out[i];
+      ++width;
+      continue;
+    }
+    if (i + 1 >= out.size() || (out[i + 1] != '1' && out[i + 1] != '4')) {
+      return "\"~\" must be followed by 1 or 4 (a colour escape)";
+    }
+    colour = out[++i];
+    stored += char(kColourEscape);
+    stored += colour;
+  }
+  if (colour != '4') return "the line ends in colour 1; switch back with ~4";
+  out = stored;
+  return "";
+}
+
+struct Review {
+  std::vector<uint8_t> record = std::vector<uint8_t>(kRecordSize, 0);
+  std::vector<std::string> lines;  // code page 437, escapes stored
+};
+
+bool ParseNumber(std::string_view text, int64_t limit, int64_t& value) {
+  if (text.empty() || text.size() > 10) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value <= limit;
+}
+
+std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string_view line,
+                            bool (&seen)[kFieldCount], Review& review) {
+  const std::string where = Where(file, line_number);
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos)
+    return where + "expected \"key: value\", got \"" + std::string(line) + "\"";
+  const std::string_view key = line.substr(0, colon);
+  int index = -1;
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (key == kFields[i].key) index = i;
+  }
+  if (index < 0) return where + "unknown field \"" + std::string(key) + "\"";
+  const FieldInfo& field = kFields[index];
+  if (seen[index]) return where + "field \"" + field.key + "\" given twice";
+  seen[index] = true;
+  std::string_view value = line.substr(colon + 1);
+  if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  if (field.kind == FieldKind::Text) {
+    std::string text;
+    std::string error;
+    if (!Utf8ToCp437(value, text, error)) return where + field.key + ": " + error;
+    if (int64_t(text.size()) > field.limit) {
+      return where + field.key + " is " + std::to_string(text.size()) + " characters, capacity " +
+             std::to_string(field.limit);
+    }
+    PutString(review.record, field.offset, text);
+    return "";
+  }
+  int64_t number = 0;
+  if (!ParseNumber(value, field.limit, number)) {
+    return where + field.key + " must be a whole number from 0 to " + std::to_string(field.limit) +
+           ", not \"" + std::string(value) + "\"";
+  }
+  if (field.kind == FieldKind::Number) {
+    PutNumber(review.record, field.offset, int32_t(number));
+  } else {
+    review.record[field.offset] = uint8_t(number);
+  }
+  return "";
+}
+
+// The group text and type text stand in only for number 0.
+std::string CheckStandIn(const SourceFile& file, const Review& review, const char* number_key,
+                         const char* text_key) {
+  const bool zero = review.record[FieldByKey(number_key).offset] == 0;
+  const bool empty = review.record[FieldByKey(text_key).offset] == 0;
+  if (zero && empty) return Where(file, 0) + number_key + " 0 needs a " + text_key;
+  if (!zero && !empty) {
+    return Where(file, 0) + text_key + " is shown only for " + number_key + " 0; leave it empty";
+  }
+  return "";
+}
+
+std::string ParseReview(const SourceFile& file, Review& review) {
+  bool seen[kFieldCount] = {};
+  std::vector<std::string_view> lines;
+  std::string_view rest = file.text;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    lines.push_back(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  size_t i = 0;
+  for (; i < lines.size() && !lines[i].empty(); ++i) {
+    const std::string error = ParseHeaderLine(file, int(i + 1), lines[i], seen, review);
+    if (!error.empty()) return error;
+  }
+  for (int f = 0; f < kFieldCount; ++f) {
+    if (!seen[f]) return Where(file, 0) + "field \"" + kFields[f].key + "\" is missing";
+  }
+  for (const auto& [number, text] :
+       {std::pair{"group number", "group text"}, std::pair{"type number", "type text"}}) {
+    const std::string error = CheckStandIn(file, review, number, text);
+    if (!error.empty()) return error;
+  }
+  const size_t first = i + 1;  // after the empty line that ends the fields
+  for (size_t k = first; k < lines.size(); ++k) {
+    const std::string where = Where(file, int(k + 1));
+    const bool empty = lines[k].empty();
+    if (empty && (k == first || k + 1 == lines.size() || lines[k - 1].empty())) {
+      return where + "empty line at the start or end of the text, or two in a row";
+    }
+    std::string stored;
+    int width = 0;
+    const std::string error = ConvertTextLine(lines[k], stored, width);
+    if (!error.empty()) return where + error;
+    if (width > kVisibleColumns) {
+      return where + "line has " + std::to_string(width) + " visible characters, at most " +
+             std::to_string(kVisibleColumns);
+    }
+    if (stored.size() > size_t(kTextLineSize)) {
+      return where + "line is " + std::to_string(stored.size()) +
+             " bytes with its escapes, at most " + std::to_string(kTextLineSize);
+    }
+    if (!stored.empty() && stored.back() == ' ') return where + "line ends in a space";
+    review.lines.push_back(stored);
+  }
+  if (review.lines.size() > size_t(kMaxReviewLines)) {
+    return Where(file, 0) + "review has " + std::to_string(review.lines.size()) +
+           " text lines, at most " + std::to_string(kMaxReviewLines);
+  }
+  review.record[kLineCountOffset] = uint8_t(review.lines.size());
+  return "";
+}
+
+}  // namespace
+
+bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
+  out.clear();
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = NextCodePoint(utf8, pos);
+    if (c == 0xFFFFFFFF) {
+      error = "the text is not valid UTF-8";
+      return false;
+    }
+    int byte = -1;
+    for (int b = 0x20; b < 256 && byte < 0; ++b) {
+      if (host::kCp437[b] == c) byte = b;
+    }
+    if (byte < 0 || byte == kColourEscape || byte == kStyleEscape) {
+      char hex[16] = {};
+      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+      error = std::string("character ") + hex + " is not a printable code page 437 character";
+      return false;
+    }
+    out += char(byte);
+  }
+  return true;
+}
+
+int32_t RecordNumber(const uint8_t* record, int offset) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= uint32_t(record[offset + i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+std::string RecordString(const uint8_t* record, int offset) {
+  return std::string(reinterpret_cast<const char*>(record + offset + 1), record[offset]);
+}
+
+const FieldInfo& FieldByKey(std::string_view key) {
+  for (const FieldInfo& field : kFields) {
+    if (key == field.key) return field;
+  }
+  return kFields[0];
+}
+
+std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,
+                         IssueFiles& out) {
+  out = IssueFiles{};
+  if (sources.size() > size_t(kMaxRecords)) {
+    return "the issue has " + std::to_string(sources.size()) + " reviews, at most " +
+           std::to_string(kMaxRecords);
+  }
+  if (limits.expected_records >= 0 && int(sources.size()) != limits.expected_records) {
+    return "the issue has " + std::to_string(sources.size()) + " reviews, expected " +
+           std::to_string(limits.expected_records);
+  }
+  int first_line = 0;
+  for (const SourceFile& file : sources) {
+    Review review;
+    const std::string error = ParseReview(file, review);
+    if (!error.empty()) return error;
+    PutNumber(review.record, kFirstLineOffset, first_line);
+    first_line += int(review.lines.size());
+    out.index.insert(out.index.end(), review.record.begin(), review.record.end());
+    for (const std::string& line : review.lines) {
+      std::string padded = line;
+      padded.resize(kTextLineSize, ' ');
+      out.text.insert(out.text.end(), padded.begin(), padded.end());
+    }
+  }
+  if (limits.expected_lines >= 0 && first_line != limits.expected_lines) {
+    return "the reviews have " + std::to_string(first_line) + " text lines in all, expected " +
+           std::to_string(limits.expected_lines);
+  }
+  return "";
+}
+
+double GameScore(const uint8_t* record) {
+  const auto byte = [&](const char* key) { return double(record[FieldByKey(key).offset]); };
+  return (byte("playability") + byte("graphics") + byte("originality") + byte("sound score")) / 2 +
+         byte("bonus") - byte("penalty") + byte("quality") +
+         RecordNumber(record, FieldByKey("zip size").offset) / 500000.0;
+}

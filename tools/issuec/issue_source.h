@@ -1,0 +1,79 @@
+#pragma once
+// The review sources and the two issue files made from them.
+//
+// A review source is UTF-8 text: `key: value` lines, one for every field of
+// the index record (kFields, each exactly once, in any order), an empty
+// line, then the review text as it appears on the page, one source line per
+// 60-byte text line. In the text, "~1" and "~4" are the colour escapes
+// (stored as the byte 0xFA and the digit); they take no screen space, and a
+// line that switches to colour 1 must switch back to 4 before it ends,
+// because the viewer carries the last colour over to the next line.
+//
+// CompileIssue checks every rule and builds vokissue.idx (403-byte records,
+// little-endian numbers, length byte + fixed-capacity strings, unused bytes
+// zero) and vokissue.txt (60-byte lines padded with spaces); the records'
+// texts stand back to back in record order. A broken rule gives one message
+// "file:line: what is wrong" (line 0 when it concerns the whole file).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kRecordSize = 403;
+constexpr int kTextLineSize = 60;
+constexpr int kVisibleColumns = 50;
+constexpr int kMaxReviewLines = 105;
+constexpr int kMaxRecords = 51;
+
+enum class FieldKind { Text, Number, Byte };
+
+// One field of the index record: its source key, its offset in the record,
+// and its capacity (Text) or largest allowed value (Number, Byte).
+struct FieldInfo {
+  const char* key = "";
+  FieldKind kind = FieldKind::Text;
+  int offset = 0;
+  int64_t limit = 0;
+};
+constexpr int kFieldCount = 24;
+extern const FieldInfo kFields[kFieldCount];
+// Offsets of the fields the compiler fills itself.
+constexpr int kFirstLineOffset = 0;
+constexpr int kLineCountOffset = 221;
+
+// The names the record numbers refer to (the program's GroupTable short
+// names and GameTypeNames).
+extern const char* const kGroupShortNames[15];
+extern const char* const kGameTypeNames[10];
+
+struct SourceFile {
+  std::string name;  // shown in messages
+  std::string text;  // UTF-8
+};
+
+struct IssueLimits {
+  int expected_lines = -1;    // total text lines; -1: not checked
+  int expected_records = -1;  // -1: not checked
+};
+
+struct IssueFiles {
+  std::vector<uint8_t> index;
+  std::vector<uint8_t> text;
+};
+
+// Returns an empty string on success, else the first broken rule.
+std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,
+                         IssueFiles& out);
+
+// UTF-8 to code page 437; false (with `error`) for bad UTF-8 or a character
+// the PC cannot show. Control characters and the escape bytes 0xFA and 0xFB
+// are refused, so no escape is made by accident.
+bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error);
+
+// Little-endian signed 32-bit number and length-prefixed string of a record.
+int32_t RecordNumber(const uint8_t* record, int offset);
+std::string RecordString(const uint8_t* record, int offset);
+const FieldInfo& FieldByKey(std::string_view key);  // the key must exist
+// (playability + graphics + originality + sound score) / 2 + bonus - penalty
+// + quality + zip size / 500000.
+double GameScore(const uint8_t* record);

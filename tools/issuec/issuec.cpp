@@ -1,0 +1,75 @@
+// issuec: compiles the review sources into the issue's index and text files.
+//
+//   issuec [--lines N] [--records N] <source dir> <vokissue.idx> <vokissue.txt>
+//
+// The sources are the files of the folder whose names begin with a digit,
+// taken in name order; file order is record order. --lines and --records
+// give the expected total of text lines and the expected number of
+// reviews. A broken rule is printed as "file:line: message", nothing is
+// written and the exit code is 1.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "issue_source.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "issuec: %s\n", message.c_str());
+  return 1;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  IssueLimits limits;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--lines" || arg == "--records") && i + 1 < argc) {
+      (arg == "--lines" ? limits.expected_lines : limits.expected_records) = std::atoi(argv[++i]);
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.size() != 3) {
+    return Fail("usage: issuec [--lines N] [--records N] <source dir> <out.idx> <out.txt>");
+  }
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(paths[0], ec)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && !name.empty() && name[0] >= '0' && name[0] <= '9') {
+      files.push_back(entry.path());
+    }
+  }
+  if (ec) return Fail(paths[0] + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+
+  std::vector<SourceFile> sources;
+  for (const auto& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(path.string() + ": cannot read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    sources.push_back({path.string(), text.str()});
+  }
+  IssueFiles issue;
+  const std::string error = CompileIssue(sources, limits, issue);
+  if (!error.empty()) return Fail(error);
+  if (!WriteFile(paths[1], issue.index)) return Fail(paths[1] + ": cannot write");
+  if (!WriteFile(paths[2], issue.text)) return Fail(paths[2] + ": cannot write");
+  return 0;
+}
