@@ -1,0 +1,82 @@
+// The checks articlec makes on a source file before it becomes a block.
+#include "article_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// `count` lines, the last one empty: count - 1 lines of `width` letters.
+std::string Lines(int count, size_t width) {
+  std::string text;
+  for (int i = 1; i < count; ++i) text += std::string(width, 'x') + "\n";
+  return text;
+}
+
+struct Case {
+  const char* name;
+  ArticleRule rule;
+  std::string source;
+  const char* error;  // a part of the expected message; empty when it builds
+};
+
+TEST(ArticleRules, BuildsOrSaysWhy) {
+  const ArticleRule page{100, ArticleKind::Page, 28};
+  const ArticleRule screen{110, ArticleKind::Screen, 61};
+  const Case cases[] = {
+      {"fits", page, Lines(28, 40), ""},
+      {"full width", page, Lines(28, 50), ""},
+      {"too wide", page, Lines(27, 40) + std::string(51, 'x') + "\n", "line 27: wider than 50"},
+      {"no glyph", page, "a|b\n" + Lines(27, 40), "line 1: byte 124 has no glyph"},
+      {"tab", page, "a\tb\n" + Lines(27, 40), "line 1: byte 9 has no glyph"},
+      {"non-ASCII", page, "caf\xC3\xA9\n" + Lines(27, 40), "line 1: byte 195 has no glyph"},
+      {"lone CR", page, "ab\rcd\n" + Lines(27, 40), "line 1: carriage return without"},
+      {"line count", page, Lines(29, 40), "29 lines, code 100 needs 28"},
+      {"no final line end", page, Lines(28, 40) + "x", "must end with a line end"},
+      {"too small", page, Lines(28, 10), "block of 326 bytes, outside 899..4464"},
+      {"too big", ArticleRule{103, ArticleKind::Page, 90}, Lines(90, 50),
+       "block of 4630 bytes, outside"},
+      {"screen is wide and raw", screen,
+       std::string("\x1b[2J\xDB\xB2") + std::string(78, 'x') + "\n" + Lines(60, 40), ""},
+      {"screen end mark", screen, Lines(61, 40) + "\x1A", "end-of-file mark"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string block;
+    std::string error;
+    const bool built = BuildArticleBlock(c.rule, c.source, block, error);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(built) << error;
+    } else {
+      EXPECT_FALSE(built);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(ArticleRules, LineEndsBecomeCrLfAndTheLengthCountsItself) {
+  const ArticleRule page{100, ArticleKind::Page, 28};
+  std::string unix_block;
+  std::string dos_block;
+  std::string error;
+  std::string dos_source;
+  for (char ch : Lines(28, 40)) dos_source += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  ASSERT_TRUE(BuildArticleBlock(page, Lines(28, 40), unix_block, error)) << error;
+  ASSERT_TRUE(BuildArticleBlock(page, dos_source, dos_block, error)) << error;
+  EXPECT_EQ(unix_block, dos_block);
+  EXPECT_EQ(unix_block.size(), 27u * 42 + 2);
+  EXPECT_EQ(uint8_t(unix_block[0]) | uint8_t(unix_block[1]) << 8, int(unix_block.size()));
+  EXPECT_EQ(unix_block.substr(2), dos_source);
+}
+
+TEST(ArticleRules, EveryCodeOfTheIssueHasARule) {
+  for (int code : {80, 100, 101, 102, 103, 110, 112, 113, 114}) {
+    const ArticleRule* rule = FindArticleRule(uint8_t(code));
+    ASSERT_NE(rule, nullptr) << code;
+    EXPECT_EQ(rule->kind == ArticleKind::Screen, code == 110);
+  }
+  EXPECT_EQ(FindArticleRule(104), nullptr);
+}
+
+}  // namespace
