@@ -123,20 +123,20 @@ void CheckBalls(Checker& check, const uint8_t (*sprites)[182], const uint8_t* pa
   for (int n = 0; n < 3; ++n) {
     const std::string name = "BallSprites: ball " + std::to_string(n + 1);
     bool has_letter = false;
-    for (int r = 0; r < 13; ++r) {
-      for (int c = 1; c <= 14; ++c) {
+    for (uint8_t v : sprites[n]) has_letter |= v == 106;
+    bool reported = false;  // the first wrong pixel of each ball
+    for (int r = 0; r < 13 && !reported; ++r) {
+      for (int c = 1; c <= 14 && !reported; ++c) {
         const int v = sprites[n][r * 14 + c - 1];
         const bool inside = c >= kBallOutline[r][0] && c <= kBallOutline[r][1];
         const bool ramp = v >= ramp_start[n] && v < ramp_start[n] + 5;
-        has_letter |= v == 106;
         if (inside != (v != 0) || (v != 0 && !ramp && v != 106)) {
           check.Fail(name + " row " + std::to_string(r + 1) + " column " + std::to_string(c) +
                      " has index " + std::to_string(v) + "; the outline lights columns " +
                      std::to_string(kBallOutline[r][0]) + ".." +
                      std::to_string(kBallOutline[r][1]) + " in " + std::to_string(ramp_start[n]) +
                      ".." + std::to_string(ramp_start[n] + 4) + " or 106");
-          r = 13;
-          break;
+          reported = true;
         }
       }
     }

@@ -76,7 +76,7 @@ void PaintCopperBar(Painter& p, int top, int rows) {
 // Stars: sparse and dim over the menu text, brighter and denser elsewhere.
 void PaintStars(Painter& p) {
   Random random{1994};
-  for (int i = 0; i < 260; ++i) {
+  for (int i = 0; i < 420; ++i) {
     const int x = int(random.Next() % kWidth), y = 14 + int(random.Next() % (kHorizon - 30));
     const bool quiet = x < 204 && y < 124;
     float bright = random.Unit();
@@ -126,9 +126,12 @@ void PaintFloor(Painter& p) {
     for (int x = 0; x < kWidth; ++x) {
       const float wx = (float(x) + 0.5f - 160.0f) * z / focal + 0.5f;  // world x
       const float fx = std::abs(wx - std::round(wx)) * focal / z;      // pixels from the line
-      // Lines keep one pixel's width and fade by colour into the distance.
+      // Lines keep one pixel's width and fade by colour into the distance;
+      // a line that runs flat covers its whole run along the row.
+      const float run = std::max(1.0f, std::abs(float(x) + 0.5f - 160.0f) / dy);
       float line = 0.0f;
-      if (fx < 0.5f) line = std::pow(near, 1.3f);
+      if (fx < 0.5f * run && near > 0.5f)
+        line = (0.1f + 0.9f * (near - 0.5f) / 0.5f) * std::min(1.0f, 1.5f / run);
       if (on_cross) line = std::max(line, near * cross_fade);
       const float floor_t = 0.1f + 0.6f * std::pow(1.0f - near, 3.0f);
       if (line > 0.04f)
