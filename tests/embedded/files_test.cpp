@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "issue_files.h"
@@ -23,6 +23,19 @@ std::string ScreenRow(int row) {
   for (int c = 0; c < 80; ++c) s += char(pc::Mem(pc::kTextSeg, uint16_t((row * 80 + c) * 2)));
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
+}
+
+// "Runtime error N at SSSS:OOOO." with a hexadecimal address.
+bool IsRuntimeReport(const std::string& line, int code) {
+  const std::string head = "Runtime error " + std::to_string(code) + " at ";
+  if (line.size() != head.size() + 10 || line.compare(0, head.size(), head) != 0) return false;
+  for (size_t i = head.size(); i < line.size() - 1; ++i) {
+    const bool separator = i == head.size() + 4;
+    if (separator ? line[i] != ':' : !std::isxdigit(static_cast<unsigned char>(line[i]))) {
+      return false;
+    }
+  }
+  return line.back() == '.';
 }
 
 class EmbeddedFiles : public ::testing::Test {
@@ -89,9 +102,7 @@ TEST_F(EmbeddedFiles, AFailingStepStopsWithTheRuntimesReport) {
     PowerOn(c.heap_bytes);
     pc::SetDosFaults(c.faults);
     EXPECT_EQ(pc::RunProgram([] { ExtractFiles(); }), c.code) << c.what;
-    const std::regex report("Runtime error " + std::to_string(c.code) +
-                            " at [0-9A-F]{4}:[0-9A-F]{4}\\.");
-    EXPECT_TRUE(std::regex_match(ScreenRow(0), report)) << c.what << ": " << ScreenRow(0);
+    EXPECT_TRUE(IsRuntimeReport(ScreenRow(0), c.code)) << c.what << ": " << ScreenRow(0);
     EXPECT_EQ(fs::exists(dir / "vok.snd") ? fs::file_size(dir / "vok.snd") : 0, c.module_size)
         << c.what;
     EXPECT_FALSE(fs::exists(dir / "vokissue.idx")) << c.what;
