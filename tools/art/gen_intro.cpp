@@ -1,5 +1,6 @@
-// The intro logo: VOK in bevelled steel letters (grey ramp 112..125, light
-// to dark) edged and glowing in blue (ramp 144..159, bright to black).
+// The intro logo: VOK in bevelled chrome letters, the greys (112..125, light
+// to dark) above their horizon and the blues (144..159, bright to black)
+// below it, with a blue glow around them.
 #include <algorithm>
 #include <cmath>
 
@@ -52,21 +53,27 @@ IndexedImage MakeIntroLogo() {
         const float facing =
             -(depth(x + 1, y) - depth(x - 1, y) + depth(x, y + 1) - depth(x, y - 1));
         const float d = at(inside, x, y);
-        const float face = 0.95f - 0.9f * float(y - 7) / 50.0f;  // light above, darker below
+        // Chrome: the upper half mirrors a pale sky in the greys, darkening
+        // toward a horizon at mid height; below it the blues rise again
+        // from the dark horizon to a bright blue at the foot.
+        const float r = float(y - 7) / 50.0f - 0.08f * facing;
         if (d < 1.5f && facing <= 0.0f)
-          px = Blue(0.55f, x, y);  // the blue rim on the lower and right edges
+          px = Blue(0.45f, x, y);  // the blue rim on the lower and right edges
+        else if (facing > 0.2f && r < 0.5f)
+          px = Grey(1.0f - 0.4f * (d - 1.0f) / 3.0f, x, y);  // the lit bevel
         else if (facing > 0.2f)
-          px = Grey(1.0f - 0.5f * (d - 1.0f) / 3.0f, x, y);  // the lit bevel
-        else if (facing < -0.2f)
-          px = Grey(0.15f, x, y);  // the bevel in shade
+          px = Blue(1.0f, x, y);
+        else if (r < 0.5f)
+          px = Grey(1.0f - std::pow(r / 0.5f, 1.5f), x, y);
         else
-          px = Grey(face, x, y);
+          px = Blue(0.25f + 0.7f * std::pow((r - 0.5f) / 0.5f, 0.8f), x, y);
         continue;
       }
-      // The glow: bright blue at the edge, fading out over seven pixels.
+      // A black outline, then the glow: bright blue fading out over six
+      // pixels.
       const float d = at(outside, x, y);
-      if (d < 7.0f) {
-        const float glow = std::pow(1.0f - (d - 1.0f) / 6.5f, 2.2f) * 0.9f;
+      if (d >= 1.5f && d < 7.0f) {
+        const float glow = std::pow(1.0f - (d - 1.5f) / 6.0f, 2.0f) * 0.85f;
         const uint8_t v = Blue(glow, x, y);
         if (v != kBlue.first + kBlue.count - 1) px = v;
       }
