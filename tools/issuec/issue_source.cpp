@@ -1,8 +1,12 @@
 #include "issue_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "host/cp437.h"
 
@@ -224,9 +228,12 @@ std::string ParseReview(const SourceFile& file, Review& review) {
       return where + "line has " + std::to_string(width) + " visible characters, at most " +
              std::to_string(kVisibleColumns);
     }
-    if (stored.size() > size_t(kTextLineSize)) {
+    // The page shows the first 50 bytes of a line, escapes included, so
+    // escapes leave less room for the text behind them.
+    if (stored.size() > size_t(kVisibleColumns)) {
       return where + "line is " + std::to_string(stored.size()) +
-             " bytes with its escapes, at most " + std::to_string(kTextLineSize);
+             " bytes with its escapes; the page shows only the first " +
+             std::to_string(kVisibleColumns);
     }
     if (!stored.empty() && stored.back() == ' ') return where + "line ends in a space";
     review.lines.push_back(stored);
@@ -279,6 +286,26 @@ const FieldInfo& FieldByKey(std::string_view key) {
     if (key == field.key) return field;
   }
   return kFields[0];
+}
+
+std::string ReadReviewFolder(const std::string& dir, std::vector<SourceFile>& sources) {
+  sources.clear();
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name[0] >= '0' && name[0] <= '9') files.push_back(entry.path());
+  }
+  if (ec) return dir + ": " + ec.message();
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path.string() + ": cannot read";
+    std::ostringstream text;
+    text << in.rdbuf();
+    sources.push_back({path.string(), text.str()});
+  }
+  return "";
 }
 
 std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,

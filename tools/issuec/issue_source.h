@@ -7,7 +7,9 @@
 // 60-byte text line. In the text, "~1" and "~4" are the colour escapes
 // (stored as the byte 0xFA and the digit); they take no screen space, and a
 // line that switches to colour 1 must switch back to 4 before it ends,
-// because the viewer carries the last colour over to the next line.
+// because the viewer carries the last colour over to the next line. A line
+// has at most 50 visible characters, and at most 50 bytes with its escapes,
+// since the page shows only a line's first 50 bytes.
 //
 // CompileIssue checks every rule and builds vokissue.idx (403-byte records,
 // little-endian numbers, length byte + fixed-capacity strings, unused bytes
@@ -60,6 +62,10 @@ struct IssueFiles {
   std::vector<uint8_t> index;
   std::vector<uint8_t> text;
 };
+
+// The review sources of a folder: the files whose names begin with a digit,
+// in name order. Returns an empty string on success, else what went wrong.
+std::string ReadReviewFolder(const std::string& dir, std::vector<SourceFile>& sources);
 
 // Returns an empty string on success, else the first broken rule.
 std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,

@@ -7,12 +7,9 @@
 // give the expected total of text lines and the expected number of
 // reviews. A broken rule is printed as "file:line: message", nothing is
 // written and the exit code is 1.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,25 +44,9 @@ int main(int argc, char** argv) {
   if (paths.size() != 3) {
     return Fail("usage: issuec [--lines N] [--records N] <source dir> <out.idx> <out.txt>");
   }
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(paths[0], ec)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && !name.empty() && name[0] >= '0' && name[0] <= '9') {
-      files.push_back(entry.path());
-    }
-  }
-  if (ec) return Fail(paths[0] + ": " + ec.message());
-  std::sort(files.begin(), files.end());
-
   std::vector<SourceFile> sources;
-  for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path.string() + ": cannot read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    sources.push_back({path.string(), text.str()});
-  }
+  const std::string read_error = ReadReviewFolder(paths[0], sources);
+  if (!read_error.empty()) return Fail(read_error);
   IssueFiles issue;
   const std::string error = CompileIssue(sources, limits, issue);
   if (!error.empty()) return Fail(error);
