@@ -168,9 +168,13 @@ void PaintEmblem(Painter& p) {
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x) {
       if (!m.At(x, y)) continue;
-      const float gx = depth(x + 1, y) - depth(x - 1, y);
-      const float gy = depth(x, y + 1) - depth(x, y - 1);
-      // Normal of the bevel; light from the upper left.
+      // Slope of the bevel, over a 5x3 neighbourhood so that diagonal edges
+      // shade evenly; light from the upper left.
+      float gx = 0, gy = 0;
+      for (int k = -1; k <= 1; ++k) {
+        gx += (depth(x + 1, y + k) - depth(x - 1, y + k)) / 3.0f;
+        gy += (depth(x + k, y + 1) - depth(x + k, y - 1)) / 3.0f;
+      }
       const float nx = -gx * 1.6f, ny = -gy * 1.6f, nz = 1.0f;
       const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
       const float light = (-nx * 0.6f - ny * 0.6f + nz * 0.5f) / len;
