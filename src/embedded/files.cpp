@@ -1,5 +1,7 @@
 #include "embedded/files.h"
 
+#include <source_location>
+
 #include "embedded/explode.h"
 #include "pc/dos.h"
 
@@ -8,6 +10,15 @@ namespace {
 constexpr std::string_view kModuleName = "vok.snd";
 constexpr std::string_view kIndexName = "vokissue.idx";
 constexpr std::string_view kTextName = "vokissue.txt";
+
+// Tests a DOS result at once: a failure hands the buffer back to the heap
+// and stops the program with the DOS error code.
+void CheckStep(uint16_t code, void* buffer, uint32_t size,
+               std::source_location where = std::source_location::current()) {
+  if (code == 0) return;
+  pc::FreeMem(buffer, size);
+  pc::RunError(code, where);
+}
 
 }  // namespace
 
@@ -19,20 +30,21 @@ void ExtractFiles() {
 }
 
 void WriteEmbeddedFile(const EmbeddedItem& item, std::string_view name, WriteMode mode) {
-  uint8_t* buffer = static_cast<uint8_t*>(pc::GetMem(item.output_size));
-  Explode(item.bytes + 2, buffer, item.output_size, item.compressed_size);
+  const uint16_t size = item.output_size;
+  uint8_t* buffer = static_cast<uint8_t*>(pc::GetMem(size));
+  Explode(item.bytes + 2, buffer, size, item.compressed_size);
   pc::DosFile file;
   if (mode == WriteMode::create) {
-    pc::IoCheck(pc::FileCreate(file, name, 1));
+    CheckStep(pc::FileCreate(file, name, 1), buffer, size);
   } else {
-    pc::IoCheck(pc::FileOpen(file, name, 1));
-    int32_t size = 0;
-    pc::IoCheck(pc::FileSize(file, size));
-    pc::IoCheck(pc::FileSeek(file, size));
+    CheckStep(pc::FileOpen(file, name, 1), buffer, size);
+    int32_t end = 0;
+    CheckStep(pc::FileSize(file, end), buffer, size);
+    CheckStep(pc::FileSeek(file, end), buffer, size);
   }
-  pc::IoCheck(pc::FileWrite(file, buffer, item.output_size));
-  pc::IoCheck(pc::FileClose(file));
-  pc::FreeMem(buffer, item.output_size);
+  CheckStep(pc::FileWrite(file, buffer, size), buffer, size);
+  CheckStep(pc::FileClose(file), buffer, size);
+  pc::FreeMem(buffer, size);
 }
 
 void RemoveFiles() {
