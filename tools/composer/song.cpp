@@ -1,0 +1,360 @@
+#include "song.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "synth.h"
+
+namespace {
+
+constexpr int kBar_rows = 16;
+
+// Sample numbers.
+constexpr uint8_t kKick = 1;
+constexpr uint8_t kSnare = 2;
+constexpr uint8_t kHat = 3;
+constexpr uint8_t kOpenHat = 4;
+constexpr uint8_t kKickCrash = 5;
+constexpr uint8_t kBass = 6;
+constexpr uint8_t kLead = 7;
+constexpr uint8_t kPluck = 8;
+constexpr uint8_t kPadMinor = 9;
+constexpr uint8_t kPadMajor = 10;
+
+constexpr int kDrums = 0;
+constexpr int kBassChannel = 1;
+constexpr int kTop = 2;  // lead or pads
+constexpr int kArp = 3;
+
+[[noreturn]] void Fail(std::string_view what, std::string_view text) {
+  std::fprintf(stderr, "composer: %.*s: \"%.*s\"\n", int(what.size()), what.data(),
+               int(text.size()), text.data());
+  std::exit(1);
+}
+
+// "C-1" .. "B-3", sharps as "C#2".
+uint16_t Period(std::string_view name) {
+  static constexpr std::string_view kNames[] = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                                "F#", "G-", "G#", "A-", "A#", "B-"};
+  if (name.size() == 3 && name[2] >= '1' && name[2] <= '3') {
+    for (int semitone = 0; semitone < 12; ++semitone) {
+      if (name.substr(0, 2) == kNames[semitone]) {
+        return kPeriods[size_t(12 * (name[2] - '1') + semitone)];
+      }
+    }
+  }
+  Fail("not a note", name);
+}
+
+ModNote& Cell(ModPattern& pattern, int row, int channel) {
+  return pattern.rows[size_t(row)][size_t(channel)];
+}
+
+void Note(ModPattern& pattern, int row, int channel, uint8_t sample, std::string_view name) {
+  ModNote& cell = Cell(pattern, row, channel);
+  cell.period = Period(name);
+  cell.sample = sample;
+}
+
+void Effect(ModPattern& pattern, int row, int channel, uint8_t effect, uint8_t parameter) {
+  ModNote& cell = Cell(pattern, row, channel);
+  if (cell.effect != 0 || cell.parameter != 0) Fail("two effects in one cell", "");
+  cell.effect = effect;
+  cell.parameter = parameter;
+}
+
+// One token a row from first_row on: a note ("E-3"), "..." for nothing or
+// "^^^" to silence the channel (volume 0).
+void Line(ModPattern& pattern, int channel, int first_row, uint8_t sample, std::string_view text) {
+  int row = first_row;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find(' '), text.size());
+    const std::string_view token = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (token.empty()) continue;
+    if (row >= kRowsPerPattern) Fail("line runs past the pattern", token);
+    if (token == "^^^") {
+      Effect(pattern, row, channel, 0xC, 0);
+    } else if (token != "...") {
+      Note(pattern, row, channel, sample, token);
+    }
+    ++row;
+  }
+}
+
+// One character a row: K kick, S snare, s soft snare, H hat, O open hat,
+// C kick with crash, . nothing.
+void Drums(ModPattern& pattern, int first_row, std::string_view text) {
+  int row = first_row;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (row >= kRowsPerPattern) Fail("drums run past the pattern", text);
+    constexpr std::string_view hit = "C-3";
+    switch (c) {
+      case 'K':
+        Note(pattern, row, kDrums, kKick, hit);
+        break;
+      case 'S':
+        Note(pattern, row, kDrums, kSnare, hit);
+        break;
+      case 's':
+        Note(pattern, row, kDrums, kSnare, hit);
+        Effect(pattern, row, kDrums, 0xC, 28);
+        break;
+      case 'H':
+        Note(pattern, row, kDrums, kHat, hit);
+        break;
+      case 'O':
+        Note(pattern, row, kDrums, kOpenHat, hit);
+        break;
+      case 'C':
+        Note(pattern, row, kDrums, kKickCrash, hit);
+        break;
+      case '.':
+        break;
+      default:
+        Fail("not a drum", text);
+    }
+    ++row;
+  }
+}
+
+struct Chord {
+  std::string_view bass;       // root, low octave
+  std::string_view bass_high;  // root an octave up
+  std::array<std::string_view, 4> arpeggio;
+  std::string_view pad;  // root of the pad sample
+  bool major;
+};
+
+constexpr Chord kAm{"A-1", "A-2", {"A-1", "C-2", "E-2", "A-2"}, "A-1", false};
+constexpr Chord kF{"F-1", "F-2", {"A-1", "C-2", "F-2", "A-2"}, "F-1", true};
+constexpr Chord kC{"C-2", "C-3", {"G-1", "C-2", "E-2", "G-2"}, "C-2", true};
+constexpr Chord kG{"G-1", "G-2", {"G-1", "B-1", "D-2", "G-2"}, "G-1", true};
+constexpr Chord kEm{"E-1", "E-2", {"G-1", "B-1", "E-2", "G-2"}, "E-1", false};
+constexpr Chord kE{"E-1", "E-2", {"G#1", "B-1", "E-2", "G#2"}, "E-1", true};
+
+using Progression = std::array<Chord, 4>;
+constexpr Progression kVerse{kAm, kF, kC, kG};
+constexpr Progression kBridge{kF, kG, kEm, kAm};
+constexpr Progression kBridge2{kF, kG, kC, kE};
+constexpr Progression kBuild{kF, kG, kE, kE};
+
+enum class BassStyle { kNone, kGroove, kHalves, kEighths, kHold };
+
+void Bass(ModPattern& pattern, int bar, const Chord& chord, BassStyle style) {
+  const int first = bar * kBar_rows;
+  switch (style) {
+    case BassStyle::kNone:
+      break;
+    case BassStyle::kGroove:  // R . . R . . O . R . R . O . R .
+      for (int row : {0, 3, 8, 10, 14}) Note(pattern, first + row, kBassChannel, kBass, chord.bass);
+      for (int row : {6, 12}) Note(pattern, first + row, kBassChannel, kBass, chord.bass_high);
+      break;
+    case BassStyle::kHalves:
+      for (int row : {0, 8}) Note(pattern, first + row, kBassChannel, kBass, chord.bass);
+      break;
+    case BassStyle::kEighths:
+      for (int row = 0; row < kBar_rows; row += 2) {
+        Note(pattern, first + row, kBassChannel, kBass, chord.bass);
+      }
+      break;
+    case BassStyle::kHold:
+      Note(pattern, first, kBassChannel, kBass, chord.bass);
+      break;
+  }
+}
+
+void Arpeggio(ModPattern& pattern, int bar, const Chord& chord) {
+  for (int row = 0; row < kBar_rows; ++row) {
+    Note(pattern, bar * kBar_rows + row, kArp, kPluck, chord.arpeggio[size_t(row % 4)]);
+  }
+}
+
+void Pad(ModPattern& pattern, int bar, const Chord& chord) {
+  Note(pattern, bar * kBar_rows, kTop, chord.major ? kPadMajor : kPadMinor, chord.pad);
+}
+
+// Bass and arpeggios of a progression; pads too when asked.
+ModPattern Backing(const Progression& chords, BassStyle style, bool pads) {
+  ModPattern pattern;
+  for (int bar = 0; bar < 4; ++bar) {
+    Bass(pattern, bar, chords[size_t(bar)], style);
+    Arpeggio(pattern, bar, chords[size_t(bar)]);
+    if (pads) Pad(pattern, bar, chords[size_t(bar)]);
+  }
+  return pattern;
+}
+
+constexpr std::string_view kGroove = "K.H.S.H.K.K.S.H.";
+constexpr std::string_view kCrashIn = "C...S.H.K.K.S.H.";
+constexpr std::string_view kFill = "K.H.S.H.K.S.SSSS";
+constexpr std::string_view kFillLight = "K.H.S.H.K.K.S.ss";
+
+void Grooves(ModPattern& pattern, std::string_view bar1, std::string_view bar4) {
+  Drums(pattern, 0, bar1);
+  Drums(pattern, 16, kGroove);
+  Drums(pattern, 32, kGroove);
+  Drums(pattern, 48, bar4);
+}
+
+ModPattern Intro() {
+  ModPattern pattern = Backing(kVerse, BassStyle::kNone, true);
+  Effect(pattern, 0, kDrums, 0xF, 6);
+  Drums(pattern, 32, "H.H.H.H.H.H.H.H.");
+  Drums(pattern, 48, "H.H.H.H.H.H.H.O.");
+  return pattern;
+}
+
+ModPattern Groove() {
+  ModPattern pattern = Backing(kVerse, BassStyle::kGroove, true);
+  Grooves(pattern, kCrashIn, kFill);
+  return pattern;
+}
+
+ModPattern Theme() {
+  ModPattern pattern = Backing(kVerse, BassStyle::kGroove, false);
+  Grooves(pattern, kCrashIn, kGroove);
+  Line(pattern, kTop, 0, kLead,
+       "E-3 ... ... ... ... ... D-3 ... C-3 ... ... ... D-3 ... E-3 ... "
+       "C-3 ... ... ... ... ... A-2 ... C-3 ... ... ... F-3 ... ... ... "
+       "E-3 ... ... ... ... ... ... ... G-3 ... ... ... E-3 ... D-3 ... "
+       "D-3 ... ... ... ... ... ... ... B-2 ... ... ... G-2 ... B-2 ...");
+  return pattern;
+}
+
+ModPattern Answer() {
+  ModPattern pattern = Backing(kVerse, BassStyle::kGroove, false);
+  Grooves(pattern, kGroove, kFillLight);
+  Line(pattern, kTop, 0, kLead,
+       "E-3 ... ... ... A-3 ... ... ... G-3 ... E-3 ... D-3 ... E-3 ... "
+       "F-3 ... ... ... ... ... E-3 ... C-3 ... ... ... A-2 ... ... ... "
+       "G-3 ... ... ... ... ... F-3 ... E-3 ... ... ... C-3 ... D-3 ... "
+       "B-2 ... ... ... D-3 ... ... ... C-3 ... B-2 ... ... ... ^^^ ...");
+  return pattern;
+}
+
+ModPattern Bridge() {
+  ModPattern pattern = Backing(kBridge, BassStyle::kGroove, false);
+  Grooves(pattern, kCrashIn, kGroove);
+  Line(pattern, kTop, 0, kLead,
+       "A-2 ... C-3 ... F-3 ... ... ... E-3 ... ... ... C-3 ... ... ... "
+       "B-2 ... D-3 ... G-3 ... ... ... F-3 ... ... ... D-3 ... ... ... "
+       "G-3 ... ... ... ... ... E-3 ... B-2 ... ... ... E-3 ... ... ... "
+       "C-3 ... ... ... B-2 ... ... ... A-2 ... ... ... ... ... ^^^ ...");
+  return pattern;
+}
+
+ModPattern Bridge2() {
+  ModPattern pattern = Backing(kBridge2, BassStyle::kGroove, false);
+  Grooves(pattern, kGroove, kFill);
+  Line(pattern, kTop, 0, kLead,
+       "A-2 ... C-3 ... F-3 ... ... ... A-3 ... ... ... G-3 ... F-3 ... "
+       "G-3 ... ... ... ... ... F-3 ... D-3 ... ... ... B-2 ... ... ... "
+       "C-3 ... ... ... E-3 ... ... ... G-3 ... ... ... E-3 ... ... ... "
+       "B-2 ... ... ... G#2 ... ... ... B-2 ... ... ... E-3 ... ... ...");
+  return pattern;
+}
+
+ModPattern Breakdown() {
+  ModPattern pattern = Backing(kVerse, BassStyle::kHalves, true);
+  Drums(pattern, 0, "C...............");
+  for (int bar = 1; bar < 4; ++bar) Drums(pattern, bar * kBar_rows, "..O...O...O...O.");
+  return pattern;
+}
+
+ModPattern Build() {
+  ModPattern pattern = Backing(kBuild, BassStyle::kEighths, false);
+  Drums(pattern, 0, "K...K...K...K...");
+  Drums(pattern, 16, "K.H.K.H.K.H.K.H.");
+  // The snare roll: eighths, then sixteenths, growing louder.
+  for (int row = 32; row < 64; row += row < 48 ? 2 : 1) {
+    Note(pattern, row, kDrums, kSnare, "C-3");
+    Effect(pattern, row, kDrums, 0xC, uint8_t(16 + (row - 32) * 3 / 2));
+  }
+  Line(pattern, kTop, 0, kLead,
+       "C-3 ... ... ... ... ... ... ... A-2 ... ... ... ... ... ... ... "
+       "D-3 ... ... ... ... ... ... ... B-2 ... ... ... ... ... ... ... "
+       "B-2 ... ... ... ... ... ... ... E-3 ... ... ... ... ... ... ... "
+       "G#3 ... ... ... ... ... ... ... ... ... ... ... ... ... ^^^ ...");
+  return pattern;
+}
+
+ModPattern Outro() {
+  ModPattern pattern = Backing(kVerse, BassStyle::kGroove, false);
+  Drums(pattern, 0, kCrashIn);
+  Drums(pattern, 16, kGroove);
+  Drums(pattern, 32, kFillLight);
+  Drums(pattern, 48, "C...............");
+  Line(pattern, kTop, 0, kLead,
+       "E-3 ... ... ... ... ... D-3 ... C-3 ... ... ... D-3 ... E-3 ... "
+       "C-3 ... ... ... ... ... A-2 ... C-3 ... ... ... F-3 ... ... ... "
+       "E-3 ... ... ... ... ... ... ... D-3 ... ... ... C-3 ... ... ... "
+       "B-2 ... ... ...");
+  for (int row = 52; row < 64; ++row) Effect(pattern, row, kTop, 0xA, 0x01);
+  // The last bar's bass holds its G into the intro.
+  for (int row = 48; row < 64; ++row) Cell(pattern, row, kBassChannel) = ModNote{};
+  Bass(pattern, 3, kG, BassStyle::kHold);
+  return pattern;
+}
+
+ModSample Named(ModSample sample, std::string_view name, uint8_t volume) {
+  sample.name = name;
+  sample.volume = volume;
+  return sample;
+}
+
+}  // namespace
+
+Module ComposeAfterglow() {
+  Module module;
+  module.title = "afterglow";
+  module.patterns = {Intro(),   Groove(),    Theme(), Answer(), Bridge(),
+                     Bridge2(), Breakdown(), Build(), Outro()};
+  module.orders = {0, 1, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 8};
+
+  auto& samples = module.samples;
+  samples[kKick - 1] = Named(MakeKick(), "kick", 64);
+  samples[kSnare - 1] = Named(MakeSnare(), "snare", 56);
+  samples[kHat - 1] = Named(MakeHat(false), "hat", 30);
+  samples[kOpenHat - 1] = Named(MakeHat(true), "open hat", 26);
+  samples[kBass - 1] = Named(MakeBass(), "bass", 60);
+  samples[kLead - 1] = Named(MakeLead(), "lead", 44);
+  samples[kPluck - 1] = Named(MakePluck(), "pluck", 30);
+  samples[kPadMinor - 1] = Named(MakePad(false), "pad minor", 34);
+  samples[kPadMajor - 1] = Named(MakePad(true), "pad major", 34);
+
+  // The kick with crash takes what is left of the file's 100368 bytes.
+  size_t used = kHeaderSize_bytes + kPatternSize_bytes * module.patterns.size();
+  for (const ModSample& sample : samples) used += sample.data.size();
+  samples[kKickCrash - 1] = Named(MakeKickCrash(kModuleSize_bytes - used), "kick + crash", 60);
+
+  // The names of the unused samples carry the credits, as trackers' did.
+  constexpr std::string_view kCredits[] = {
+      "",
+      "afterglow",
+      "by halfnote",
+      "for vok issue 6",
+      "june 1994",
+      "",
+      "4 channels, 31 samples",
+      "all sounds made",
+      "from scratch",
+      "",
+      "greets to the",
+      "vok staff",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+  };
+  for (size_t s = kPadMajor; s < samples.size(); ++s) samples[s].name = kCredits[s - kPadMajor];
+  return module;
+}
