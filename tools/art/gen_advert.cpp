@@ -94,7 +94,9 @@ void PaintRings(Canvas& c) {
           // Floor: lighter toward the inner edge where the core's light falls.
           const float inner = 1.0f - (rim * r - hole) / (r - hole);
           const float t = 0.08f + 0.3f * depth + 0.22f * inner * inner;
-          const bool edge = rim > 1.0f - 1.6f / (r * kTilt);
+          // The rim: within a pixel and a half of the level's edge.
+          const float gu = u / r, gv = v / (r * kTilt);
+          const bool edge = (1.0f - rim) * rim / std::sqrt(gu * gu + gv * gv) < 1.5f;
           c.Put(x, y, kRock, edge ? 0.55f + 0.4f * depth : t);
         } else {
           // The far wall of the next level, lit from below by the core.
@@ -122,9 +124,17 @@ void PaintFlames(Canvas& c) {
         const int to = std::clamp(x - int(r) + 1, 0, kWidth - 1);
         h(to, y) = std::max(0.0f, h(x, y + 1) - float(r & 1) * 0.055f);
       }
+  // Soften the speckle of single cells.
+  std::vector<float> soft(heat.size(), 0.0f);
+  for (int y = 1; y < kRows; ++y)
+    for (int x = 1; x < kWidth - 1; ++x) {
+      float sum = 0;
+      for (int k = -1; k <= 1; ++k) sum += h(x + k, y - 1) + 2 * h(x + k, y) + h(x + k, y + 1);
+      soft[size_t(y * kWidth + x)] = sum / 12.0f;
+    }
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const float t = h(x, y);
+      const float t = soft[size_t(y * kWidth + x)];
       if (t > 0.1f) c.Put(x, kHeight - kRows + y, kFire, t);
     }
 }
@@ -219,7 +229,11 @@ IndexedImage MakeAdvert(const Fonts& fonts) {
   PaintEmbers(c);
   PaintCentred(c, fonts.large, 6, "THE NINTH", 4, 4, kMolten, 1, 2, 8);
   PaintCentred(c, fonts.large, 6, "CIRCLE", 6, 31, kMolten, 2, 3, 10);
-  PaintCentred(c, fonts.large, 6, "+1 (313) 555-0199", 2, 74, kSilver, 1, 1, 0);
+  // "BBS" in amber and the number in silver, centred together.
+  const int phone_x = (kWidth - TextWidth(6, "BBS +1 (313) 555-0199", 2)) / 2;
+  PaintLettering(c, TextMask(fonts.large, 6, "BBS", 2, false), phone_x, 74, kAmber, 1, 1, 0);
+  PaintLettering(c, TextMask(fonts.large, 6, "+1 (313) 555-0199", 2, false), phone_x + 4 * 14, 74,
+                 kSilver, 1, 1, 0);
   PaintPanel(c, 22, 92, 297, 162);
   const char* const facts[] = {"SYSOP: CERBERUS", "4 NODES - 24 HOURS - 3 GB ONLINE",
                                "USR DUAL STANDARD 16.8K HST / V.32BIS", "VOK DISTRIBUTION SITE",

@@ -177,7 +177,7 @@ int TextWidth(int size, const std::string& text, int scale) {
   return int(text.size()) * (size + 1) * scale - scale;
 }
 
-Mask TextMask(const GlyphRows& glyphs, int size, const std::string& text, int scale) {
+Mask TextMask(const GlyphRows& glyphs, int size, const std::string& text, int scale, bool smooth) {
   const int cell = size + 1;
   Grid g(size_t(size), std::vector<uint8_t>(size_t(cell) * text.size() + 2, 0));
   for (size_t i = 0; i < text.size(); ++i) {
@@ -192,7 +192,7 @@ Mask TextMask(const GlyphRows& glyphs, int size, const std::string& text, int sc
   g.insert(g.begin(), std::vector<uint8_t>(g[0].size(), 0));
   g.push_back(std::vector<uint8_t>(g[0].size(), 0));
   int left = scale;
-  while (left % 2 == 0 || left % 3 == 0) {
+  while (smooth && (left % 2 == 0 || left % 3 == 0)) {
     if (left % 2 == 0) {
       g = Scale2x(g);
       left /= 2;

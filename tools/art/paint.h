@@ -54,10 +54,12 @@ Mask VokLetters(int width, int height, float stroke, float gap, float shear);
 // The mask placed at (x, y) on an empty canvas of the given size.
 Mask Placed(const Mask& m, int width, int height, int x, int y);
 
-// Lettering from the menu font: each lit glyph pixel becomes a block scaled
-// by `scale`, smoothed with Scale2x when scale is even; advance is
-// (size + 1) * scale per character.
-Mask TextMask(const GlyphRows& glyphs, int size, const std::string& text, int scale);
+// Lettering from the menu font, each glyph pixel scaled up to a
+// scale x scale block; with smooth set, the factors 2 and 3 of the scale
+// round the diagonals (Scale2x, Scale3x). Advance is (size + 1) * scale per
+// character.
+Mask TextMask(const GlyphRows& glyphs, int size, const std::string& text, int scale,
+              bool smooth = true);
 int TextWidth(int size, const std::string& text, int scale);
 
 // Deterministic pseudo-random numbers for the generators.
