@@ -333,7 +333,6 @@ Module ComposeAfterglow() {
 
   // The names of the unused samples carry the credits, as trackers' did.
   constexpr std::string_view kCredits[] = {
-      "",
       "afterglow",
       "by halfnote",
       "for vok issue 6",
@@ -345,6 +344,7 @@ Module ComposeAfterglow() {
       "",
       "greets to the",
       "vok staff",
+      "",
       "",
       "",
       "",

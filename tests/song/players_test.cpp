@@ -1,0 +1,66 @@
+// Other players load the song as four channels and 31 samples and play it
+// for at least 90 seconds. Skipped where openmpt123 or xmp is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "song_file.h"
+
+namespace {
+
+bool Installed(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The command's standard output and error.
+std::string Output(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096] = {};
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+TEST(SongPlayers, OpenmptSeesFourChannelsAnd31Samples) {
+  if (!Installed("openmpt123")) GTEST_SKIP() << "openmpt123 not installed";
+  const std::string info = Output("openmpt123 --info '" + SongPath() + "'");
+  EXPECT_NE(info.find("ProTracker MOD (M.K.)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Channels...: 4\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Samples....: 31\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title......: afterglow"), std::string::npos) << info;
+}
+
+TEST(SongPlayers, XmpSeesFourChannelsAnd31Samples) {
+  if (!Installed("xmp")) GTEST_SKIP() << "xmp not installed";
+  const std::string info = Output("xmp --load-only '" + SongPath() + "'");
+  EXPECT_NE(info.find("Channels     : 4 "), std::string::npos) << info;
+  EXPECT_NE(info.find("Samples      : 31\n"), std::string::npos) << info;
+}
+
+TEST(SongPlayers, OpenmptRendersAtLeast90Seconds) {
+  if (!Installed("openmpt123")) GTEST_SKIP() << "openmpt123 not installed";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vok_song_test";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(SongPath(), folder / "afterglow.mod",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path wav = folder / "afterglow.mod.wav";
+  Output(
+      "openmpt123 --quiet --render --force --output-type wav --samplerate 8000 --channels 1 "
+      "--no-float '" +
+      (folder / "afterglow.mod").string() + "'");
+  ASSERT_TRUE(std::filesystem::exists(wav));
+  // 16-bit mono at 8000 Hz after a header of some tens of bytes.
+  const double seconds = double(std::filesystem::file_size(wav)) / (2 * 8000);
+  EXPECT_GE(seconds, 90.0);
+  EXPECT_LT(seconds, 120.0);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
