@@ -57,7 +57,7 @@ struct Painter {
 // Sky brightness rises slowly, then glows just above the horizon.
 float SkyT(int y) {
   const float u = float(y) / float(kHorizon);
-  return std::pow(u, 3.2f);
+  return std::pow(u, 4.5f);
 }
 
 void PaintSky(Painter& p) {
