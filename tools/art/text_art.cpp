@@ -91,15 +91,19 @@ bool ReadBalls(const std::string& path, BallArt& balls, std::string& error) {
       have_entry[index - 101] = true;
       continue;
     }
-    if (line.size() == 8 && line.rfind("[ball ", 0) == 0 && line[7] == ']' &&
-        line[6] == char('1' + ball) && row == (ball == 0 ? 0 : 13)) {
+    if (ball == 0 || row == 13) {  // a ball's header comes next
+      const std::string header = "[ball " + std::to_string(ball + 1) + "]";
+      if (ball == 3 || line != header) {
+        error = Where(path, i) + "expected " + (ball == 3 ? "nothing after ball 3" : header);
+        return false;
+      }
       ++ball;
       row = 0;
       continue;
     }
-    if (ball == 0 || row == 13 || line.size() != 14) {
-      error = Where(path, i) + "expected [ball " + std::to_string(ball + (row == 13)) +
-              "] or a sprite row of 14 characters";
+    if (line.size() != 14) {
+      error = Where(path, i) + "ball " + std::to_string(ball) + " row " + std::to_string(row + 1) +
+              " needs 14 characters";
       return false;
     }
     for (int c = 0; c < 14; ++c) {
