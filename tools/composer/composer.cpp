@@ -1,6 +1,7 @@
 // composer: writes the tune as a module, or checks a module file.
 //   composer OUT.mod      write "Afterglow" to OUT.mod
 //   composer --check FILE list every rule FILE breaks; exit code 1 if any
+// The tune itself, its key, tempo and form, is described in song.h.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
