@@ -17,13 +17,13 @@ struct BitReader {
 // A node slot: the child taken on a 0 bit, then the one taken on a 1 bit. A
 // reference below n is a symbol, n or more another slot, 0xFFFF empty.
 struct NodeSlot {
-  uint16_t child[2];
+  uint16_t child[2] = {};
 };
 
 // n symbols in 2n slots; the root is slot 2n-1.
 struct ShannonFanoTree {
-  NodeSlot* slots;
-  uint16_t n;
+  NodeSlot* slots = nullptr;
+  uint16_t n = 0;
 };
 
 struct CodeEntry {

@@ -1,7 +1,6 @@
 #include "implode/implode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <numeric>
 #include <stdexcept>

@@ -9,7 +9,8 @@
 // at the end of the input: the last literal or match always runs into the
 // last compressed byte.
 //
-// The input is 1..65535 bytes; anything else throws std::invalid_argument.
+// The input is 1..65535 bytes and the stream at most 65535 compressed bytes
+// (both counts are 16 bits); anything else throws std::invalid_argument.
 #include <cstdint>
 #include <span>
 #include <vector>
