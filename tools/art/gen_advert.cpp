@@ -1,6 +1,7 @@
 // The full-screen advert for The Ninth Circle BBS: the board's name in
-// molten lettering over the nine terraced rings of an infernal pit, flames
-// along the foot of the screen, and the board's facts on a dark panel.
+// molten lettering over the nine terraced rings of an infernal pit, the
+// board's facts on a dark panel between two gate posts, and flames along
+// the foot of the screen.
 //
 // The picture is composed as a shade (a ramp and a position on it) per
 // pixel, so that layers can darken what lies under them, and dithered to
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 199;
 
-// Palette entries 0..254 (255 is not used by the picture).
+// Palette entries 0..232; the rest stay black (255 must not be used).
 const Ramp kFire{1, 64};
 const Ramp kSky{65, 32};
 const Ramp kRock{97, 32};
@@ -23,7 +24,6 @@ const Ramp kMolten{129, 32};  // light to dark
 const Ramp kSilver{161, 16};  // light to dark
 const Ramp kAmber{177, 16};   // light to dark
 const Ramp kIron{201, 32};
-constexpr uint8_t kOutline = 193;
 
 void SetPalette(IndexedImage& img) {
   SetRamp(
@@ -35,8 +35,7 @@ void SetPalette(IndexedImage& img) {
   SetRamp(img, kMolten, {{63, 63, 52}, {63, 58, 22}, {63, 40, 4}, {54, 18, 0}, {32, 4, 0}});
   SetRamp(img, kSilver, {{63, 63, 63}, {50, 50, 56}, {30, 30, 38}});
   SetRamp(img, kAmber, {{63, 62, 36}, {63, 44, 10}, {46, 20, 2}});
-  SetRamp(img, kIron, {{2, 1, 2}, {8, 6, 8}, {18, 14, 16}, {34, 28, 28}, {52, 46, 40}});
-  SetEntry(img, kOutline, {6, 0, 0});
+  SetRamp(img, kIron, {{2, 1, 2}, {9, 4, 5}, {20, 10, 8}, {36, 20, 12}, {54, 36, 20}});
 }
 
 struct Shade {
@@ -197,6 +196,33 @@ void PaintCentred(Canvas& c, const GlyphRows& font, int size, const std::string&
   PaintLettering(c, m, (kWidth - m.width) / 2, y, ramp, outline, shadow, glow);
 }
 
+// The gate posts either side of the panel: iron pillars, rounded by their
+// shading, banded every twelve rows, with a spike on a capital, warmed by
+// the fire below.
+void PaintGatePosts(Canvas& c) {
+  constexpr int kTop = 89, kCapital = 102, kShaft = 106;
+  for (int side = 0; side < 2; ++side) {
+    const int left = side == 0 ? 3 : 303;  // shaft columns left .. left + 13
+    for (int y = kTop; y < kHeight; ++y)
+      for (int x = left - 3; x <= left + 16; ++x) {
+        float half = 0;  // half width of the post at this row
+        if (y < kCapital)
+          half = 7.0f * float(y - kTop) / float(kCapital - kTop);  // the spike
+        else if (y < kShaft)
+          half = 10.0f;  // the capital
+        else
+          half = 7.0f;
+        const float u = (float(x) + 0.5f - float(left + 7)) / half;  // -1 .. 1 across
+        if (half <= 0 || std::abs(u) > 1.0f) continue;
+        const float warm = 0.25f * float(y - kTop) / float(kHeight - kTop);
+        float t = 0.15f + 0.6f * std::pow(1.0f - std::abs(u + 0.35f) / 1.35f, 1.5f) + warm;
+        if (y >= kShaft && (y - kShaft) % 12 == 11) t *= 0.45f;  // a band
+        if (y == kCapital || y == kShaft - 1) t *= 0.6f;
+        c.Put(x, y, kIron, std::clamp(t, 0.0f, 1.0f));
+      }
+  }
+}
+
 // A dark glass panel: what lies under it is dimmed; a bevelled iron frame.
 void PaintPanel(Canvas& c, int left, int top, int right, int bottom) {
   for (int y = top; y <= bottom; ++y)
@@ -225,6 +251,7 @@ IndexedImage MakeAdvert(const Fonts& fonts) {
   Canvas c;
   PaintSky(c);
   PaintRings(c);
+  PaintGatePosts(c);
   PaintFlames(c);
   PaintEmbers(c);
   PaintCentred(c, fonts.large, 6, "THE NINTH", 4, 4, kMolten, 1, 2, 8);
