@@ -1,6 +1,8 @@
 #include "embedded/explode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -153,9 +155,10 @@ uint16_t Explode(const uint8_t* source, uint8_t* destination, uint16_t destinati
   const int low_distance_bits = large_window ? 7 : 6;
   const uint16_t min_match = three_trees ? 3 : 2;
   std::memset(Window, 0, sizeof Window);
-  std::memset(LiteralSlots, 0xFF, sizeof LiteralSlots);
-  std::memset(LengthSlots, 0xFF, sizeof LengthSlots);
-  std::memset(DistanceSlots, 0xFF, sizeof DistanceSlots);
+  const NodeSlot empty = {{kEmpty, kEmpty}};
+  std::fill(std::begin(LiteralSlots), std::end(LiteralSlots), empty);
+  std::fill(std::begin(LengthSlots), std::end(LengthSlots), empty);
+  std::fill(std::begin(DistanceSlots), std::end(DistanceSlots), empty);
   if (three_trees) ReadTree(LiteralTree);
   ReadTree(LengthTree);
   ReadTree(DistanceTree);
