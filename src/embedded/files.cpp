@@ -1,7 +1,5 @@
 #include "embedded/files.h"
 
-#include <source_location>
-
 #include "embedded/explode.h"
 #include "pc/dos.h"
 
@@ -14,7 +12,7 @@ constexpr std::string_view kTextName = "vokissue.txt";
 // Tests a DOS result at once: a failure hands the buffer back to the heap
 // and stops the program with the DOS error code.
 void CheckStep(uint16_t code, void* buffer, uint32_t size,
-               std::source_location where = std::source_location::current()) {
+               pc::CodeSite where = pc::CodeSite::Here()) {
   if (code == 0) return;
   pc::FreeMem(buffer, size);
   pc::RunError(code, where);

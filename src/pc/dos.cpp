@@ -89,10 +89,10 @@ uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, int f
 
 // Code addresses of run-time errors: a segment from the source file and the
 // line as the offset, so that one call site always reports one address.
-FarPtr CodeAddress(const std::source_location& where) {
+FarPtr CodeAddress(CodeSite where) {
   uint32_t h = 2166136261u;
-  for (const char* p = where.file_name(); *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
-  return FarPtr{uint16_t(0x1000 + (h % 0x7000)), uint16_t(where.line())};
+  for (const char* p = where.file; *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
+  return FarPtr{uint16_t(0x1000 + (h % 0x7000)), uint16_t(where.line)};
 }
 
 std::string Hex4(uint16_t v) {
@@ -208,7 +208,7 @@ uint16_t FileErase(std::string_view name) {
 
 void SetDosFaults(DosFaults faults) { dos.faults = faults; }
 
-void* GetMem(uint32_t size, std::source_location where) {
+void* GetMem(uint32_t size, CodeSite where) {
   if (size > MaxAvail()) RunError(203, where);
   void* block = std::calloc(1, size ? size : 1);
   if (!block) RunError(203, where);
@@ -226,11 +226,11 @@ uint32_t MaxAvail() { return dos.heap_budget - dos.heap_used; }
 
 void Halt(uint16_t code) { throw ProgramStop{code, FarPtr{}}; }
 
-void RunError(uint16_t code, std::source_location where) {
+void RunError(uint16_t code, CodeSite where) {
   throw ProgramStop{code, CodeAddress(where)};
 }
 
-void IoCheck(uint16_t code, std::source_location where) {
+void IoCheck(uint16_t code, CodeSite where) {
   if (code != 0) RunError(code, where);
 }
 

@@ -10,7 +10,6 @@
 // Names are plain DOS names in the current directory; a name with a drive,
 // a directory separator or a character DOS refuses in a file name gives 3.
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "pc/interrupts.h"
@@ -52,10 +51,21 @@ struct DosFaults {
 };
 void SetDosFaults(DosFaults faults);
 
+// Where in the program a run-time error was raised: the call site, taken
+// as a default argument (CodeSite::Here()).
+struct CodeSite {
+  const char* file = "";
+  unsigned line = 0;
+  static constexpr CodeSite Here(const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE()) {
+    return CodeSite{file, line};
+  }
+};
+
 // The heap: a budget of free conventional memory (the machine
 // configuration's heap size). GetMem of more than MaxAvail() is run-time
 // error 203.
-void* GetMem(uint32_t size, std::source_location where = std::source_location::current());
+void* GetMem(uint32_t size, CodeSite where = CodeSite::Here());
 void FreeMem(void* block, uint32_t size);
 uint32_t MaxAvail();
 
@@ -68,10 +78,9 @@ struct ProgramStop {
   FarPtr location;
 };
 [[noreturn]] void Halt(uint16_t code);
-[[noreturn]] void RunError(uint16_t code,
-                           std::source_location where = std::source_location::current());
+[[noreturn]] void RunError(uint16_t code, CodeSite where = CodeSite::Here());
 // RunError(code) unless code is 0.
-void IoCheck(uint16_t code, std::source_location where = std::source_location::current());
+void IoCheck(uint16_t code, CodeSite where = CodeSite::Here());
 
 // The exit procedure: at the end of the program, an installed procedure is
 // removed and called with the exit code and the error location (0:0 for a
