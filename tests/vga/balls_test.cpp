@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/memory.h"
 #include "pointer_double.h"
 #include "vga/artwork.h"
 #include "vga_fixture.h"
@@ -95,6 +96,18 @@ TEST_F(Balls, SaveUnderHoldsTheCoveredPixels) {
       ASSERT_EQ(Pixel(20 + c, 30 + r), v != 0 ? v : background[(30 + r) * 320 + 20 + c]);
     }
   }
+}
+
+TEST_F(Balls, SpritesAnywhereStayInTheSegment) {
+  uint8_t& before = pc::Mem(0x9FFF, 0x000F);
+  uint8_t& after = pc::Mem(0xB000, 0x0000);
+  before = after = 0x77;
+  const int16_t x[3] = {-32768, 32767, 310}, y[3] = {-32768, 32767, 195};
+  DrawBalls(x, y, false);
+  DrawBalls(x, y, true);
+  EXPECT_EQ(Screen(), background);
+  EXPECT_EQ(before, 0x77);
+  EXPECT_EQ(after, 0x77);
 }
 
 TEST_F(Balls, PatternPositions) {

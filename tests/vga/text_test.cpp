@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/memory.h"
 #include "vga/artwork.h"
 #include "vga/button.h"
 #include "vga/shaded_line.h"
@@ -299,6 +300,35 @@ TEST_F(Text, TextToNumber) {
       {"99999999999999999999", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << "'" << c.text << "'";
+}
+
+}  // namespace
+
+namespace {
+
+// Text anywhere, even far off the screen, stays inside the frame buffer's
+// segment: offsets wrap at 64 KiB as on the PC.
+TEST_F(Text, DrawingAnywhereStaysInTheSegment) {
+  uint8_t& before = pc::Mem(0x9FFF, 0x000F);
+  uint8_t& after = pc::Mem(0xB000, 0x0000);
+  before = after = 0x77;
+  std::string every_byte;
+  for (int b = 1; b < 256; ++b) every_byte += char(b);
+  const int16_t positions[][2] = {
+      {-32768, -32768}, {32767, 32767}, {319, 199}, {-1, -1}, {300, 0}, {0, 204}, {-20, 100},
+  };
+  for (const auto& p : positions) {
+    DrawText(p[0], p[1], every_byte);
+    DrawText(p[0], p[1],
+             "\xFB"
+             "2" +
+                 every_byte);
+    DrawShadedLine(p[0], p[1], 2, every_byte, ShadeMode::kMetallic);
+    DrawShadedLine(p[0], p[1], 1, every_byte, ShadeMode::kRamp);
+    DrawButton(p[0], p[1], every_byte);
+  }
+  EXPECT_EQ(before, 0x77);
+  EXPECT_EQ(after, 0x77);
 }
 
 }  // namespace
