@@ -59,7 +59,7 @@ inline std::vector<uint8_t> RandomBytes(size_t size) {
 inline std::vector<TestInput> TestInputs() {
   return {{"one byte", {0x41}},           {"two zero bytes", {0, 0}},
           {"three bytes", {1, 2, 3}},     {"short text", TextBytes(100)},
-          {"text", TextBytes(8000)},     {"binary", BinaryBytes(5000)},
-          {"runs", RunBytes(5000)},      {"random", RandomBytes(3000)},
+          {"text", TextBytes(8000)},      {"binary", BinaryBytes(5000)},
+          {"runs", RunBytes(5000)},       {"random", RandomBytes(3000)},
           {"random byte", RandomBytes(1)}};
 }
