@@ -49,7 +49,7 @@ TEST_F(Review, HeaderLinesAsLabelledWithTheirEscapes) {
   WriteIndex({r});
   WriteText({"First line of text", "Second"});
   Load(0);
-  const std::string s2 = std::string{kStyleEscape, '2'};
+  const std::string s2 = std::string{char(kStyleEscape), '2'};
   const std::vector<std::string> expected = {
       "",
       C(1) + "Game Name:" + C(4) + s2 + "Tunnel Fury",
@@ -77,7 +77,7 @@ TEST_F(Review, HeaderLinesAsLabelledWithTheirEscapes) {
   };
   ASSERT_EQ(PageLineCount, 21);
   for (int i = 1; i <= 21; ++i) EXPECT_EQ(Line(i), expected[size_t(i)]) << "line " << i;
-  EXPECT_EQ(CurrentReview.zip_size, 1000000);
+  EXPECT_EQ(int32_t{CurrentReview.zip_size}, 1000000);
   EXPECT_EQ(CurrentReview.reviewer.Str(), "Gutterball");
 }
 

@@ -106,7 +106,7 @@ TEST_F(Pages, TablesAndEmptyCodes) {
   EXPECT_EQ(PageLineCount, 44);
   EXPECT_EQ(LinesPerPage, 26);
   EXPECT_TRUE(CurrentReview.game_name.Empty());
-  EXPECT_EQ(CurrentReview.zip_size, 99);  // only the name is emptied
+  EXPECT_EQ(int32_t{CurrentReview.zip_size}, 99);  // only the name is emptied
   BuildPage(kScoreTablePage, 0);
   EXPECT_EQ(PageLineCount, 44);
   for (const PageCode code : {PageCode(51), PageCode(59), PageCode(62), PageCode(70), PageCode(71),

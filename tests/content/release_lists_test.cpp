@@ -42,7 +42,7 @@ void ExpectRows(int menu, const std::vector<Row>& expected) {
 }
 
 std::string Heading(const std::string& name) {
-  return std::string{kStyleEscape, '2'} + name;
+  return std::string{char(kStyleEscape), '2'} + name;
 }
 
 class Lists : public IssueDir {

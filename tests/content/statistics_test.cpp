@@ -56,7 +56,7 @@ TEST_F(Rankings, AllEqualKeepsTheTableOrder) {
   EXPECT_EQ(Line(45), "");
   // Only the game name of CurrentReview is emptied.
   EXPECT_TRUE(CurrentReview.game_name.Empty());
-  EXPECT_EQ(CurrentReview.zip_size, 1234);
+  EXPECT_EQ(int32_t{CurrentReview.zip_size}, 1234);
   EXPECT_EQ(CurrentReview.group_number, 3);
 }
 
