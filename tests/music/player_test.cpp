@@ -35,6 +35,7 @@ class PlayerTest : public ::testing::Test {
     StopMusic();
     ReleaseModule();
   }
+  CaptureHost host_;  // outlives everything the machine does in a test
 };
 
 struct DetectCase {
@@ -130,13 +131,12 @@ TEST_F(PlayerTest, PlayingTakesTheTimerAndStoppingGivesItBack) {
 }
 
 TEST_F(PlayerTest, TenSecondsGiveAbout47161Bytes) {
-  CaptureHost host;
-  PowerOnIn(560u * 1024u, 0x220, &host);
+  PowerOnIn(560u * 1024u, 0x220, &host_);
   InitPlayer();
   ASSERT_EQ(LoadAndPlay("song.mod", DetectBlaster(), 4700), 0);
-  const size_t before = host.bytes.size();
+  const size_t before = host_.bytes.size();
   pc::WaitFor(10 * kSecondNs);
-  EXPECT_NEAR(double(host.bytes.size() - before), 47161.0, 2.0);
+  EXPECT_NEAR(double(host_.bytes.size() - before), 47161.0, 2.0);
 }
 
 struct VolumeCase {
@@ -152,18 +152,17 @@ TEST_P(Volumes, CardReceivesTheScaledMix) {
   options.limit_s = 1.0;
   ASSERT_EQ(RenderModule("song.mod", options, mix).load_result, 0);
 
-  CaptureHost host;
-  PowerOnIn(560u * 1024u, 0x220, &host);
+  PowerOnIn(560u * 1024u, 0x220, &host_);
   InitPlayer();
   MusicVolume = GetParam().volume;
   ASSERT_EQ(LoadAndPlay("song.mod", DetectBlaster(), 4700), 0);
   pc::WaitFor(kSecondNs / 2);
   StopMusic();
-  ASSERT_GT(host.bytes.size(), 2000u);
-  ASSERT_LT(host.bytes.size(), mix.size());
+  ASSERT_GT(host_.bytes.size(), 2000u);
+  ASSERT_LT(host_.bytes.size(), mix.size());
   int differences = 0;
-  for (size_t i = 0; i < host.bytes.size(); ++i) {
-    differences += host.bytes[i] != (mix[i] * GetParam().volume) >> 8;
+  for (size_t i = 0; i < host_.bytes.size(); ++i) {
+    differences += host_.bytes[i] != (mix[i] * GetParam().volume) >> 8;
   }
   EXPECT_EQ(differences, 0);
 }
