@@ -65,7 +65,7 @@ uint8_t PageLineCount = 0;
 uint8_t LinesPerPage = 26;
 
 std::string ColourEscape(int digit) {
-  return {kColourEscape, char('0' + digit)};
+  return {char(kColourEscape), char('0' + digit)};
 }
 
 bool IsTrackedGroup(uint8_t group_number) {
@@ -125,7 +125,7 @@ void LoadReview(uint8_t n) {
   const std::string group_name = IsTrackedGroup(r.group_number)
                                      ? GroupTable[r.group_number].short_name.Str()
                                      : r.group_text.Str();
-  SetLine(1, Labelled("Game Name:", std::string{kStyleEscape, '2'} + r.game_name.Str()));
+  SetLine(1, Labelled("Game Name:", std::string{char(kStyleEscape), '2'} + r.game_name.Str()));
   SetLine(3, Labelled("Game Type: ", type_name));
   SetLine(4, Labelled("File Name/Size: ", r.file_name_size.View()));
   SetLine(5, Labelled("Group/Dist./Date: ", group_name + "/" + r.distributor_date.Str()));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "content/pstring.h"
+#include "vga/font.h"  // kColourEscape, kStyleEscape
 
 inline constexpr const char* kIssueIndexName = "vokissue.idx";
 inline constexpr const char* kIssueTextName = "vokissue.txt";
@@ -24,8 +25,6 @@ inline constexpr int kMaxReviewLines = 105;
 inline constexpr int kMaxReviewNumber = 50;
 
 // Text escapes inside drawn texts: colour 0xFA + digit, style 0xFB + digit.
-inline constexpr char kColourEscape = char(0xFA);
-inline constexpr char kStyleEscape = char(0xFB);
 std::string ColourEscape(int digit);
 
 #pragma pack(push, 1)

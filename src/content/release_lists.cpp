@@ -50,7 +50,7 @@ void BuildReleaseLists(uint8_t mode) {
   for (int i = 1; i <= listed; ++i) {
     const std::string name = by_group ? GroupTable[i].long_name.Str() : GameTypeNames[i].Str();
     Menu& list = Menus[lists.items[i].argument];
-    AppendRow(list, std::string{kStyleEscape, '2'} + name, kTextRowKey, kActionNone, 0);
+    AppendRow(list, std::string{char(kStyleEscape), '2'} + name, kTextRowKey, kActionNone, 0);
     AppendRow(list, "", kTextRowKey, kActionNone, 0);
   }
 

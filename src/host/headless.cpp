@@ -115,6 +115,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     }
     steps.push_back(step);
   }
+  ScriptStep end;
+  end.kind = ScriptStep::Kind::kEnd;
+  end.at_ns = at_ns;  // a final wait still counts
+  steps.push_back(end);
   return true;
 }
 
@@ -156,6 +160,8 @@ int64_t HeadlessHost::Sync(int64_t& now_ns) {
         break;
       case ScriptStep::Kind::kDelete:
         std::remove((dos_dir_ + "/" + s.name).c_str());
+        break;
+      case ScriptStep::Kind::kEnd:
         break;
     }
   }

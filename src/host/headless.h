@@ -16,8 +16,8 @@
 //                  text mode also the 25 lines as NAME.txt, UTF-8)
 //   delete NAME    remove file NAME from the current directory, as another
 //                  program would (to test what the magazine does then)
-// After the last step, or past the machine-time limit, the host asks the
-// program to quit.
+// When the script is over (its last step, after its last wait), or past the
+// machine-time limit, the host asks the program to quit.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +27,7 @@
 namespace host {
 
 struct ScriptStep {
-  enum class Kind : uint8_t { kKey, kMouse, kPress, kRelease, kClick, kShot, kDelete };
+  enum class Kind : uint8_t { kKey, kMouse, kPress, kRelease, kClick, kShot, kDelete, kEnd };
   Kind kind = Kind::kKey;
   int64_t at_ns = 0;
   uint8_t ascii = 0, scan = 0;

@@ -144,7 +144,7 @@ TEST(Script, BadLinesAreNamed) {
   std::string error;
   ASSERT_TRUE(host::ParseScript("key a\nkey esc\nkey alt+q\nkey f10\ntype hi!\nwait 5\nclick 1 2\n",
                                 steps, error));
-  ASSERT_EQ(steps.size(), 8u);
+  ASSERT_EQ(steps.size(), 9u);  // and the end, after the last wait
   EXPECT_EQ(steps[1].ascii, 27);
   EXPECT_EQ(steps[2].scan, 0x10);
   EXPECT_EQ(steps[3].scan, 0x44);

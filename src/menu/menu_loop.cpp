@@ -1,0 +1,155 @@
+#include "menu/menu_loop.h"
+
+#include <string>
+
+#include "content/page_builder.h"
+#include "content/page_viewer.h"
+#include "content/release_lists.h"
+#include "content/issue_files.h"
+#include "content/statistics.h"
+#include "menu/menu_tree.h"
+#include "menu/pointer.h"
+#include "music/player.h"
+#include "pc/keyboard.h"
+#include "shell/vok.h"
+#include "vga/balls.h"
+#include "vga/backdrop.h"
+#include "vga/button.h"
+#include "vga/font.h"
+#include "vga/palette.h"
+#include "vga/shaded_line.h"
+#include "vga/picture_advert.h"
+#include "vga/screen.h"
+
+bool SoundOn = true;
+
+namespace {
+
+enum LoopFlag : uint8_t { kQuitRequested = 1, kRedrawRequested = 2, kFirstPass = 4 };
+
+constexpr int kGlyphW = 5, kGlyphH = 5;  // style 1
+
+void ForgetBalls() {
+  for (int n = 0; n < 3; ++n) BallDrawnX[n] = BallDrawnY[n] = -1;
+}
+
+void DrawGroupStatistics(int g) {
+  const std::string green = ColourEscape(1), grey = ColourEscape(4);
+  const GroupTotal& t = GroupTotals[g];
+  DrawText(10, 100, grey + "# of Releases: " + green + FormatThousands(t.release_count));
+  DrawText(10, 110, grey + "Total Meggage for this Issue: " + green + FormatThousands(t.byte_total));
+  DrawText(10, 116, grey + "Cumulative Meggage          : " + green +
+                        FormatThousands(WrappingAdd(PreviousMeggage[g], t.byte_total)));
+}
+
+void ShowTextModeScreen(uint8_t page) {
+  SetVideoMode(0x03);
+  BuildPage(page, 1);
+  // The click regions are still the menu's: a click counts only on a menu
+  // row or the button.
+  while (!pc::KeyPressed() && PollPointer(PollMode::kCheck) == 0) {
+  }
+  if (pc::KeyPressed()) WaitKey();
+  SetVideoMode(0x13);
+  BlackOutBackground();
+  RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);
+  FadeInBackground();
+}
+
+void RunAction(const MenuItem& item) {
+  switch (item.action) {
+    case 1:
+      ++MenuDepth;
+      ParentMenus[MenuDepth] = CurrentMenu;
+      CurrentMenu = item.argument;
+      break;
+    case 3:
+      ShowPictureAdvert(item.argument);
+      break;
+    case 4:
+      ShowPage(item.argument);
+      break;
+    case 5:
+      ShowTextModeScreen(item.argument);
+      break;
+    case 6:
+      if (SoundPort != 0) MusicVolume = SoundOn ? 0 : 256;
+      SoundOn = !SoundOn;
+      break;
+    case 7:
+      if (item.argument == SortMode) break;
+      DrawShadedLine(10, 60, 1, "Sorting...", ShadeMode::kMetallic);
+      SortMode = item.argument;
+      BuildReleaseLists(SortMode);
+      break;
+    case 8:
+      if (BallsEnabled) DrawBalls(BallTargetX, BallTargetY, true);
+      BallsEnabled = !BallsEnabled;
+      break;
+    case 9:
+      ShowPage(60);
+      break;
+    case 10:
+      ShowPage(61);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RunMenuLoop() {
+  BallClock = 100;
+  for (int n = 0; n < 3; ++n) BallEntering[n] = true;
+  ForgetBalls();
+  uint8_t state = kFirstPass;
+  while (!(state & kQuitRequested)) {
+    const Menu& menu = Menus[CurrentMenu];
+    const int n = menu.ItemCount;
+    for (ClickRegion& r : ClickRegions) r = ClickRegion{};
+    for (int i = 1; i <= n; ++i) {
+      ClickRegions[i] = ClickRegion{0, uint16_t((kGlyphH + 1) * (i - 1) + 20),
+                                    uint16_t((kGlyphW + 1) * menu.items[i].text.length + 20),
+                                    uint16_t((kGlyphH + 1) * i + 19), menu.items[i].key};
+    }
+    ClickRegions[n + 1] = ClickRegion{8, 191, 36, 199, 27};
+    RegionCount = uint8_t(n + 1);
+    if (!(state & kFirstPass)) RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);
+    state = 0;
+    for (int i = 1; i <= n; ++i) {
+      DrawShadedLine(10, int16_t((kGlyphH + 1) * (i - 1) + 20), 1, menu.items[i].text.View(),
+                     ShadeMode::kMetallic);
+    }
+    DrawButton(10, 190, MenuDepth == 0 ? "Quit" : "Back");
+    if (SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 22) DrawGroupStatistics(CurrentMenu - 8);
+    PollPointer(PollMode::kShow);
+
+    while (!(state & (kRedrawRequested | kQuitRequested))) {
+      KeyCode code = PollPointer(PollMode::kMove);
+      if (BallsEnabled) StepBalls();
+      if (pc::KeyPressed()) {
+        uint8_t ch = pc::ReadKey();
+        if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 32);
+        code = ch != 0 ? ch : KeyCode(255 + pc::ReadKey());  // a key replaces a click
+      }
+      for (int i = 1; i <= Menus[CurrentMenu].ItemCount && !(state & kRedrawRequested); ++i) {
+        if (Menus[CurrentMenu].items[i].key == code) {
+          ForgetBalls();  // the redraw covers them
+          RunAction(Menus[CurrentMenu].items[i]);
+          state |= kRedrawRequested;
+        }
+      }
+      if (code == 27) {
+        ForgetBalls();
+        if (MenuDepth == 0) {
+          state |= kQuitRequested;
+        } else {
+          CurrentMenu = ParentMenus[MenuDepth];
+          --MenuDepth;
+          state |= kRedrawRequested;
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,188 @@
+#include <string>
+
+#include "content/ansi.h"
+#include "content/release_lists.h"
+#include "embedded/files.h"
+#include "menu/menu_loop.h"
+#include "menu/menu_tree.h"
+#include "menu/pointer.h"
+#include "music/player.h"
+#include "pc/console.h"
+#include "pc/dos.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/video.h"
+#include "shell/credits.h"
+#include "shell/vok.h"
+#include "vga/balls.h"
+#include "vga/font.h"
+#include "vga/intro.h"
+#include "vga/backdrop.h"
+#include "vga/palette.h"
+#include "vga/screen.h"
+
+uint16_t SoundPort = 0;
+
+namespace {
+
+bool files_written = false;
+
+// The closing fade takes the music down with the picture: four steps a
+// level, at entries 150, 180, 210 and 240.
+void LowerVolume(uint8_t index) {
+  if (SoundPort != 0 && index % 30 == 0 && MusicVolume > 0) MusicVolume = uint16_t(MusicVolume - 1);
+}
+
+void StartUp() {
+  ExtractFiles();
+  files_written = true;
+  pc::ConsoleInit();
+  PrerenderFont(1);
+  PrerenderFont(2);
+  InitMenuTree();
+  for (int n = 0; n < 3; ++n) BallDrawnX[n] = BallDrawnY[n] = -1;
+  InitPlayer();
+  InitAnsiState();
+
+  pc::SetExitProc(&ErrorReport);
+  BuildReleaseLists(SortMode);
+  for (uint8_t& b : SaveUnder) b = 0;
+  pc::WriteLn();
+  pc::TextColor(15);
+  SoundPort = DetectBlaster();
+  pc::WriteLn(SoundPort != 0 ? "Soundblaster detected." : "Soundblaster not detected.");
+  const bool driver = DetectMouse();
+  pc::WriteLn(driver ? "Mouse detected." : "Mouse not detected.");
+  ChooseInputDevice(driver);
+  TextPaletteFade();
+  if (SoundPort != 0 && LoadAndPlay("vok.snd", SoundPort, 4700) == 1) {
+    pc::WriteLn("vok.snd not found!");
+    pc::Halt(1);
+  }
+  SetVideoMode(0x13);
+  RunIntro();
+  BlackOutAll();
+  CopyBackground();
+  FadeInBackground();
+}
+
+void ShutDown() {
+  RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);
+  FadeOutBackground(&LowerVolume);
+  SetVideoMode(0x03);
+  ShowCredits();
+  if (SoundPort != 0) StopMusic();
+  RemoveFiles();
+  files_written = false;
+  WriteExitSignature();
+  pc::SetExitProc(nullptr);
+}
+
+}  // namespace
+
+void ChooseInputDevice(bool driver_present) {
+  if (driver_present) SetMouseRanges();
+  UseMouse = driver_present;
+  if (driver_present) {
+    pc::WriteLn();
+    pc::Write("Use:  ");
+    pc::Write("[M]ouse ");
+    pc::Write("[N]one");
+    for (;;) {
+      uint8_t ch = pc::ReadKey();
+      if (ch == 0) {
+        pc::ReadKey();  // an extended key: ignored
+        continue;
+      }
+      if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 32);
+      if (ch == 'M') break;
+      if (ch == 'N') {
+        UseMouse = false;
+        break;
+      }
+    }
+  }
+  pc::WriteLn();
+  pc::WriteLn("Please wait...");
+}
+
+void TextPaletteFade() {
+  uint8_t colours[16][3] = {};
+  const auto dac_register = [](int attribute) {
+    pc::Regs r;
+    r.ax = 0x1007;
+    r.bx = uint16_t(attribute);
+    pc::VideoInt(r);
+    return r.bh();
+  };
+  for (int a = 0; a < 16; ++a) {
+    pc::Regs r;
+    r.ax = 0x1015;
+    r.bx = dac_register(a);
+    pc::VideoInt(r);
+    colours[a][0] = r.dh();
+    colours[a][1] = r.ch();
+    colours[a][2] = r.cl();
+  }
+  for (int a = 0; a < 16; ++a) {
+    for (;;) {
+      bool changed = false;
+      for (uint8_t& c : colours[a]) {
+        if (c > 4) {
+          c = uint8_t(c - 4);
+          changed = true;
+        }
+      }
+      if (!changed) break;
+      pc::Regs r;
+      r.ax = 0x1010;
+      r.bx = dac_register(a);
+      r.dx = uint16_t(colours[a][0] << 8);
+      r.cx = uint16_t((colours[a][1] << 8) | colours[a][2]);
+      pc::VideoInt(r);
+    }
+  }
+}
+
+void WriteExitSignature() {
+  pc::DisableInterrupts();
+  pc::SetMemW(pc::kBiosDataSeg, pc::kKbdHead, 0x1E);
+  pc::SetMemW(pc::kBiosDataSeg, pc::kKbdTail, 0x1E + 2 * 9);
+  for (int k = 0; k < 9; ++k) pc::SetMemW(pc::kBiosDataSeg, uint16_t(0x1E + 2 * k), ExitSignature[k]);
+  pc::EnableInterrupts();
+}
+
+void ErrorReport(int16_t exit_code, pc::FarPtr location) {
+  pc::SetExitProc(nullptr);
+  // The timer interrupt points into the program while the music plays.
+  if (SoundPort != 0) StopMusic();
+  SetVideoMode(0x03);
+  pc::WriteLn("Our apologies, an error has occured.  Please contact a VOK member with the");
+  pc::WriteLn("following information: ");
+  pc::WriteLn();
+  pc::WriteLn("  Runtime Error " + std::to_string(exit_code) + " at " + std::to_string(location.seg) +
+              ":" + std::to_string(location.ofs));
+  pc::WriteLn();
+  pc::WriteLn("Please also include a brief description of what the magazine was doing when");
+  pc::WriteLn("the error occured.");
+  pc::WriteLn();
+  // Ends with the stop's own code, not 0: an error is not a success.
+  pc::Halt(uint16_t(exit_code));
+}
+
+void VokMain() {
+  try {
+    StartUp();
+    RunMenuLoop();
+    ShutDown();
+  } catch (const pc::QuitRequest&) {
+    // The host asked to quit (window closed, a signal, the script's end):
+    // leave as a reader would want, with nothing left behind and no report.
+    pc::AcknowledgeQuit();
+    pc::SetExitProc(nullptr);
+    if (SoundPort != 0) StopMusic();
+    if (files_written) RemoveFiles();
+    files_written = false;
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The magazine's entry and its way back to DOS: the start-up in its fixed
+// order, the console dialogue, the intro, the menu loop, the shutdown with
+// the credits and the keyboard signature, and the error report that
+// replaces every other end.
+#include <cstdint>
+
+#include "pc/interrupts.h"
+
+// The Sound Blaster's DSP write port (base + 0Ch), or 0 without a card.
+extern uint16_t SoundPort;
+
+// The program: runs start-up, menus and shutdown. A quit request of the
+// host unwinds to here, which stops the music, removes the data files and
+// returns (exit code 0, no report).
+void VokMain();
+
+// The report for every end but the normal one; ends the program with the
+// stop's own exit code.
+void ErrorReport(int16_t exit_code, pc::FarPtr location);
+// The start-up prompt; sets UseMouse.
+void ChooseInputDevice(bool driver_present);
+// Darkens the 16 text colours through the video BIOS.
+void TextPaletteFade();
+// "··V·O·K··" into the BIOS keyboard buffer, for the DOS prompt.
+void WriteExitSignature();
+
+inline constexpr uint8_t ExitSignature[9] = {0xFA, 0xFA, 'V', 0xFA, 'O', 0xFA, 'K', 0xFA, 0xFA};
