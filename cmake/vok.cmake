@@ -45,3 +45,14 @@ function(vok_program_library name)
   set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   set_property(GLOBAL APPEND PROPERTY VOK_PROGRAM_LIBRARIES ${name})
 endfunction()
+
+# vok_add_subfolders(DIR): every folder of DIR that has a CMakeLists.txt, in
+# name order.
+function(vok_add_subfolders parent)
+  file(GLOB dirs LIST_DIRECTORIES true ${parent}/*)
+  foreach(dir ${dirs})
+    if(EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

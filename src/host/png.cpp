@@ -28,6 +28,31 @@ bool WritePng(const std::string& path, const Image& img) {
   return std::fclose(f) == 0;
 }
 
+bool ReadPng(const std::string& path, Image& img) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  const bool rgb8 = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
+                    png_get_bit_depth(png, info) == 8;
+  if (rgb8) {
+    img.width = int(png_get_image_width(png, info));
+    img.height = int(png_get_image_height(png, info));
+    img.rgb.resize(size_t(img.width) * img.height * 3);
+    for (int y = 0; y < img.height; ++y) png_read_row(png, &img.rgb[size_t(y) * img.width * 3], nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return rgb8;
+}
+
 Image ScaleImage(const Image& img, int sx, int sy) {
   Image out{img.width * sx, img.height * sy, {}};
   out.rgb.resize(size_t(out.width) * out.height * 3);

@@ -1,6 +1,5 @@
 // The headless host: scripts, snapshots and the end of a run.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "host/display.h"
 #include "host/headless.h"
+#include "host/png.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
@@ -24,18 +24,7 @@ namespace {
 
 host::Image ReadPng(const fs::path& path) {
   host::Image img;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return img;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_read_info(png, info);
-  img.width = int(png_get_image_width(png, info));
-  img.height = int(png_get_image_height(png, info));
-  img.rgb.resize(size_t(img.width) * img.height * 3);
-  for (int y = 0; y < img.height; ++y) png_read_row(png, &img.rgb[size_t(y) * img.width * 3], nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
+  host::ReadPng(path.string(), img);
   return img;
 }
 

@@ -1,11 +1,11 @@
 #include "tour.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "host/png.h"
 
 namespace fs = std::filesystem;
 
@@ -29,20 +29,9 @@ bool Picture::Is(int x, int y, uint8_t r, uint8_t g, uint8_t b) const {
 }
 
 Picture ReadShot(const TourResult& tour, const std::string& shot) {
-  Picture img;
-  FILE* f = std::fopen((tour.dir / (shot + ".png")).c_str(), "rb");
-  if (!f) return img;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_read_info(png, info);
-  img.width = int(png_get_image_width(png, info));
-  img.height = int(png_get_image_height(png, info));
-  img.rgb.resize(size_t(img.width) * img.height * 3);
-  for (int y = 0; y < img.height; ++y) png_read_row(png, &img.rgb[size_t(y) * img.width * 3], nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return img;
+  host::Image img;
+  host::ReadPng((tour.dir / (shot + ".png")).string(), img);
+  return Picture{img.width, img.height, std::move(img.rgb)};
 }
 
 TourResult RunTour(const std::string& name, const std::string& script, const std::string& options,
