@@ -24,7 +24,7 @@ inline constexpr int kShownLineColumns = 50;
 inline constexpr int kMaxReviewLines = 105;
 inline constexpr int kMaxReviewNumber = 50;
 
-// Text escapes inside drawn texts: colour 0xFA + digit, style 0xFB + digit.
+// The colour escape for colour `digit`: 0xFA and the digit character.
 std::string ColourEscape(int digit);
 
 #pragma pack(push, 1)

@@ -19,10 +19,10 @@ struct Column {
 };
 
 struct TableLayout {
-  const char* title;
-  const char* cumulative_title;
-  int value_width;
-  const char* dashes;
+  const char* title = "";
+  const char* cumulative_title = "";
+  int value_width = 0;
+  const char* dashes = "";
 };
 
 // Largest first; equal keys are never exchanged.
