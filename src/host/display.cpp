@@ -8,19 +8,25 @@
 namespace host {
 namespace {
 
-uint8_t To8(uint8_t v) { return uint8_t((v & 63) * 255 / 63); }
-
-void PutDac(uint8_t* out, int index) {
-  const auto& dac = pc::Dac();
-  out[0] = To8(dac[index * 3]);
-  out[1] = To8(dac[index * 3 + 1]);
-  out[2] = To8(dac[index * 3 + 2]);
-}
+// The DAC's 256 colours in 8 bits a component.
+struct Palette {
+  uint8_t rgb[256][3];
+  Palette() {
+    const auto& dac = pc::Dac();
+    for (int i = 0; i < 768; ++i) rgb[i / 3][i % 3] = uint8_t((dac[i] & 63) * 255 / 63);
+  }
+  void Put(uint8_t* out, int index) const {
+    out[0] = rgb[index][0];
+    out[1] = rgb[index][1];
+    out[2] = rgb[index][2];
+  }
+};
 
 Image RenderGraphics() {
   Image img{320, 200, std::vector<uint8_t>(320 * 200 * 3)};
+  const Palette palette;
   const uint8_t* fb = pc::MemPtr(pc::kFrameSeg, 0);
-  for (int i = 0; i < 320 * 200; ++i) PutDac(&img.rgb[i * 3], fb[i]);
+  for (int i = 0; i < 320 * 200; ++i) palette.Put(&img.rgb[i * 3], fb[i]);
   return img;
 }
 
@@ -30,6 +36,7 @@ Image RenderText(int64_t now_ns, bool show_cursor) {
   const bool blink_on = (frame / 16) % 2 == 0;
   const bool cursor_on = show_cursor && (frame / 8) % 2 == 0;
   const auto& attr_regs = pc::AttributeRegisters();
+  const Palette palette;
   const pc::TextCursor cursor = pc::Cursor();
   const uint8_t* text = pc::MemPtr(pc::kTextSeg, 0);
   for (int row = 0; row < 25; ++row) {
@@ -47,7 +54,7 @@ Image RenderText(int64_t now_ns, bool show_cursor) {
         const bool ninth = is_cursor || (line_char && (bits & 1));
         for (int x = 0; x < 9; ++x) {
           const bool lit = x < 8 ? (bits & (0x80 >> x)) != 0 : ninth;
-          PutDac(&img.rgb[((row * 16 + y) * 720 + col * 9 + x) * 3], lit ? fg : bg);
+          palette.Put(&img.rgb[((row * 16 + y) * 720 + col * 9 + x) * 3], lit ? fg : bg);
         }
       }
     }

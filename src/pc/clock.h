@@ -15,7 +15,7 @@ struct Costs {
   static constexpr int64_t kVideoBiosCall = 30'000;  // int 10h palette service
   static constexpr int64_t kModeSet = 5'000'000;     // int 10h mode set
   static constexpr int64_t kMouseCall = 20'000;      // int 33h service
-  static constexpr int64_t kKeyboardPoll = 3'000;    // KeyPressed / ReadKey
+  static constexpr int64_t kKeyboardPoll = 10'000;   // KeyPressed / ReadKey: an int 16h call
   static constexpr int64_t kConsoleChar = 5'000;     // one character through the console
   static constexpr int64_t kDosCall = 200'000;       // open, close, seek, delete
   static constexpr int64_t kDiskBytesPerMs = 500'000;  // block read and write throughput

@@ -29,15 +29,23 @@ inline constexpr uint32_t Linear(uint16_t seg, uint16_t ofs) {
   return ((uint32_t(seg) << 4) + ofs) & (kMemorySize - 1);
 }
 
+// The memory itself; use the accessors below.
+extern uint8_t conventional_memory[kMemorySize];
+
 // The byte at seg:ofs. Reads and writes are free of machine time: the
 // program's own loops around them are what cost time, and those call
 // ports, waits or polls.
-uint8_t& Mem(uint16_t seg, uint16_t ofs);
+inline uint8_t& Mem(uint16_t seg, uint16_t ofs) { return conventional_memory[Linear(seg, ofs)]; }
 // A pointer to seg:ofs for block moves. The caller keeps the block inside
 // the 1 MiB (no wrap is applied within the block).
-uint8_t* MemPtr(uint16_t seg, uint16_t ofs);
+inline uint8_t* MemPtr(uint16_t seg, uint16_t ofs) { return &conventional_memory[Linear(seg, ofs)]; }
 // Little-endian word access.
-uint16_t MemW(uint16_t seg, uint16_t ofs);
-void SetMemW(uint16_t seg, uint16_t ofs, uint16_t value);
+inline uint16_t MemW(uint16_t seg, uint16_t ofs) {
+  return uint16_t(Mem(seg, ofs) | (Mem(seg, uint16_t(ofs + 1)) << 8));
+}
+inline void SetMemW(uint16_t seg, uint16_t ofs, uint16_t value) {
+  Mem(seg, ofs) = uint8_t(value);
+  Mem(seg, uint16_t(ofs + 1)) = uint8_t(value >> 8);
+}
 
 }  // namespace pc

@@ -15,6 +15,7 @@
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
 
@@ -22,7 +23,7 @@ namespace host {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int64_t kCheckpointNs = 2 * kMs;
+constexpr int64_t kCheckpointNs = 4 * kMs;
 constexpr uint32_t kPitHz = 1193182;
 std::atomic<bool> quit_signal{false};
 
@@ -30,6 +31,28 @@ int64_t WallNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// Everything the shown picture depends on, so that an unchanged display
+// costs no drawing: the mode, the DAC, and the frame buffer, or in text mode
+// the text, the attribute registers, the cursor and the blink phases.
+void DisplayState(int64_t now_ns, std::vector<uint8_t>& state) {
+  state.clear();
+  const auto add = [&state](const uint8_t* p, size_t n) { state.insert(state.end(), p, p + n); };
+  const uint8_t mode = uint8_t(pc::CurrentMode());
+  add(&mode, 1);
+  add(pc::Dac().data(), pc::Dac().size());
+  if (pc::CurrentMode() == pc::VideoMode::kGraphics) {
+    add(pc::MemPtr(pc::kFrameSeg, 0), 64000);
+    return;
+  }
+  add(pc::MemPtr(pc::kTextSeg, 0), 4000);
+  add(pc::AttributeRegisters().data(), 16);
+  const pc::TextCursor c = pc::Cursor();
+  const int64_t frame = now_ns / pc::kFrameNs;
+  const uint8_t extra[4] = {uint8_t(c.column), uint8_t(c.row), uint8_t((frame / 8) & 1),
+                            uint8_t((frame / 16) & 1)};
+  add(extra, 4);
 }
 
 // The next start of a vertical retrace after t, in machine time.
@@ -104,9 +127,6 @@ SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
   if (audio_device_) SDL_CloseAudioDevice(audio_device_);
-  if (scaled_) SDL_DestroyTexture(scaled_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -114,6 +134,7 @@ SdlHost::~SdlHost() {
 bool SdlHost::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -131,12 +152,6 @@ bool SdlHost::Open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return false;
-  }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
 
@@ -188,12 +203,8 @@ void SdlHost::DirectOutput(uint8_t sample, int64_t) { card_level_ = sample; }
 void SdlHost::SpeakerChanged(uint16_t hz, int64_t) { speaker_hz_ = hz; }
 
 void SdlHost::PlaceMouse(int window_x, int window_y) {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const int x = window_x * ow / std::max(ww, 1), y = window_y * oh / std::max(wh, 1);
   // The program's pointer lives in 320x200 pixels, in text mode too.
-  pc::MoveMouseToPixel((x - dst_x_) * 320 / dst_w_, (y - dst_y_) * 200 / dst_h_);
+  pc::MoveMouseToPixel((window_x - dst_x_) * 320 / dst_w_, (window_y - dst_y_) * 200 / dst_h_);
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -272,7 +283,7 @@ void SdlHost::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          last_frame_.clear();
+          redraw_ = true;
         }
         break;
       default:
@@ -283,48 +294,55 @@ void SdlHost::PumpEvents() {
 }
 
 void SdlHost::Present() {
+  std::vector<uint8_t> state;
+  DisplayState(pc::Now(), state);
+  if (!redraw_ && state == shown_) return;  // an idle screen costs no drawing
+  shown_ = std::move(state);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
   const Image img = RenderDisplay(pc::Now());
-  std::string frame(img.rgb.begin(), img.rgb.end());
-  if (frame == last_frame_) return;  // an idle screen costs no drawing
-  last_frame_ = std::move(frame);
-
-  int ow = 1, oh = 1;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  dst_w_ = std::max(1, std::min(ow, oh * 4 / 3));
-  dst_h_ = std::max(1, dst_w_ * 3 / 4);
-  dst_x_ = (ow - dst_w_) / 2;
-  dst_y_ = (oh - dst_h_) / 2;
-  if (!texture_ || texture_w_ != img.width || texture_h_ != img.height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                 img.width, img.height);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    texture_w_ = img.width;
-    texture_h_ = img.height;
+  const int ow = surface->w, oh = surface->h;
+  const int w = std::max(1, std::min(ow, oh * 4 / 3)), h = std::max(1, w * 3 / 4);
+  if (w != dst_w_ || h != dst_h_ || img.width != shown_w_ || img.height != shown_h_) redraw_ = true;
+  dst_w_ = w;
+  dst_h_ = h;
+  dst_x_ = (ow - w) / 2;
+  dst_y_ = (oh - h) / 2;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  std::vector<int> source_x(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) source_x[size_t(x)] = x * img.width / w;
+  std::vector<uint32_t> row(size_t(img.width));
+  std::vector<SDL_Rect> dirty;
+  const size_t stride = size_t(img.width) * 3;
+  for (int y = 0; y < img.height; ++y) {
+    const uint8_t* src = &img.rgb[size_t(y) * stride];
+    if (!redraw_ && std::equal(src, src + stride, &shown_rgb_[size_t(y) * stride])) continue;
+    for (int x = 0; x < img.width; ++x) {
+      row[size_t(x)] = SDL_MapRGB(surface->format, src[x * 3], src[x * 3 + 1], src[x * 3 + 2]);
+    }
+    const int y0 = dst_y_ + y * h / img.height, y1 = dst_y_ + (y + 1) * h / img.height;
+    for (int dy = y0; dy < y1; ++dy) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                  size_t(dy) * surface->pitch) + dst_x_;
+      for (int x = 0; x < w; ++x) out[x] = row[size_t(source_x[size_t(x)])];
+    }
+    if (!dirty.empty() && dirty.back().y + dirty.back().h == y0) {
+      dirty.back().h += y1 - y0;
+    } else {
+      dirty.push_back(SDL_Rect{dst_x_, y0, w, y1 - y0});
+    }
   }
-  SDL_UpdateTexture(texture_, nullptr, img.rgb.data(), img.width * 3);
-  // Whole pixels first (sharp), then a smooth step to the exact 4:3 frame.
-  const int sw = texture_w_ * std::max(1, (dst_w_ + texture_w_ - 1) / texture_w_);
-  const int sh = texture_h_ * std::max(1, (dst_h_ + texture_h_ - 1) / texture_h_);
-  if (!scaled_ || scaled_w_ != sw || scaled_h_ != sh) {
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
-    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-    scaled_w_ = sw;
-    scaled_h_ = sh;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (redraw_) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!dirty.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, dirty.data(), int(dirty.size()));
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  const SDL_Rect dst{dst_x_, dst_y_, dst_w_, dst_h_};
-  if (scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &dst);
-  } else {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  }
-  SDL_RenderPresent(renderer_);
+  shown_rgb_ = img.rgb;
+  shown_w_ = img.width;
+  shown_h_ = img.height;
+  redraw_ = false;
 }
 
 int64_t SdlHost::Sync(int64_t& now_ns) {

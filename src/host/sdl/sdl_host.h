@@ -4,8 +4,10 @@
 //
 // Machine time follows the wall clock: when it runs ahead (the program waits
 // or polls) the host sleeps, pumping events; when it falls behind, it jumps
-// forward. Frames are presented at the VGA's 70 Hz, scaled by whole pixels
-// and then to a 4:3 frame, letterboxed. The audio device is the sound card's
+// forward. Frames are presented at the start of each of the VGA's 70 Hz
+// retraces, into the window's own surface (no GPU driver is loaded, which
+// keeps memory small): nearest-neighbour onto a 4:3 frame, letterboxed, and
+// only the rows that changed since the last frame are drawn and sent. The audio device is the sound card's
 // clock: its callback raises the timer interrupts for the samples it needs
 // and turns the direct-output bytes into the stream, held from one write to
 // the next; the speaker's tones are mixed in as square waves. Without an
@@ -14,13 +16,12 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/keys.h"
 #include "pc/host.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace host {
 
@@ -68,10 +69,6 @@ class SdlHost : public pc::Host {
   void FillAudio(int16_t* out, int count);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;  // the display at its own size
-  SDL_Texture* scaled_ = nullptr;   // whole-pixel enlargement of it
-  int texture_w_ = 0, texture_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
   uint32_t audio_device_ = 0;
   IrqPacer pacer_;
   std::atomic<uint16_t> speaker_hz_{0};
@@ -81,7 +78,10 @@ class SdlHost : public pc::Host {
   int64_t next_frame_ns_ = 0;
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
   bool suppress_text_ = false;
-  std::string last_frame_;
+  std::vector<uint8_t> shown_;  // what the shown frame was made from (see DisplayState)
+  std::vector<uint8_t> shown_rgb_;  // the shown frame itself, to find the rows that changed
+  int shown_w_ = 0, shown_h_ = 0;
+  bool redraw_ = true;  // the window needs the whole frame again (resized, exposed)
 };
 
 }  // namespace host
