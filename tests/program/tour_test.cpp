@@ -21,6 +21,10 @@ bool MenuRowDrawn(const Picture& p, int item) {
   return false;
 }
 
+// The top edge of a button (row 189) is white, index 32; this tells which
+// buttons a page has.
+bool ButtonEdgeAt(const Picture& p, int x) { return p.Is(x, 189, 255, 255, 255); }
+
 std::string FileText(const fs::path& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
@@ -110,6 +114,9 @@ TEST(Tour, ReviewPagesByKeysAndClicksAndExtracts) {
   EXPECT_EQ(t.exit_code, 0);
   const Picture p1 = ReadShot(t, "page1"), p2 = ReadShot(t, "page2"), again = ReadShot(t, "page1again");
   EXPECT_NE(p1.rgb, p2.rgb);
+  // A review of more than 30 lines: the paging buttons and "Extract".
+  EXPECT_TRUE(ButtonEdgeAt(p1, 50));
+  EXPECT_TRUE(ButtonEdgeAt(p1, 200));
   EXPECT_EQ(p1.rgb, again.rgb);
   EXPECT_EQ(p2.rgb, ReadShot(t, "page2click").rgb);
   // The extract: name from the first eight characters, lines without escapes.
@@ -141,7 +148,15 @@ TEST(Tour, StatisticsArticlesAdvertAndBoardScreen) {
                    "click 160 100\nwait 1000\nkey 2\nwait 2000\nshot bbs\nkey x\nwait 1000\n"
                    "shot boards_again\n");
   EXPECT_EQ(t.exit_code, 0);
-  EXPECT_NE(ReadShot(t, "sizes").rgb, ReadShot(t, "sizes2").rgb);
+  const Picture sizes = ReadShot(t, "sizes"), editor = ReadShot(t, "editor");
+  EXPECT_NE(sizes.rgb, ReadShot(t, "sizes2").rgb);
+  // 44 lines: "Page Up", "Page Down", "Quit" and no "Extract".
+  EXPECT_TRUE(ButtonEdgeAt(sizes, 50));
+  EXPECT_TRUE(ButtonEdgeAt(sizes, 150));
+  EXPECT_FALSE(ButtonEdgeAt(sizes, 200));
+  // The editor's 28 lines: only "Quit" (x 8..36).
+  EXPECT_TRUE(ButtonEdgeAt(editor, 30));
+  EXPECT_FALSE(ButtonEdgeAt(editor, 50));
   const Picture advert = ReadShot(t, "advert");
   ASSERT_EQ(advert.width, 320);
   for (int x = 0; x < 320; ++x) ASSERT_TRUE(advert.Is(x, 199, 0, 0, 0)) << x;  // its last row is black
