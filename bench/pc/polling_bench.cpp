@@ -23,7 +23,8 @@ void BM_HeadlessPollingLoop(benchmark::State& state) {
     far_away.at_ns = machine_ns * 2;
     host::HeadlessHost headless({far_away}, "/tmp", machine_ns * 2);
     pc::PowerOn(pc::MachineConfig{}, &headless);
-    pc::SetIntVec(8, +[] { pc::Out(0x20, 0x20); });
+    pc::SetIntVec(
+        8, +[] { pc::Out(0x20, 0x20); });
     pc::Out(0x43, 0x36);
     pc::Out(0x40, 253);
     pc::Out(0x40, 0);
@@ -38,7 +39,8 @@ void BM_HeadlessPollingLoop(benchmark::State& state) {
       while (pc::In(0x3DA) & 8) {
       }
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ratio = (machine_ns / 1e9) / wall;
   }
   state.counters["times_real_time"] = ratio;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/page_builder.h"
 #include "content/issue_files.h"
+#include "content/page_builder.h"
 #include "menu/menu_loop.h"
 #include "menu/pointer.h"
 #include "pc/dos.h"
@@ -13,12 +13,14 @@
 #include "vga/backdrop.h"
 #include "vga/button.h"
 #include "vga/font.h"
-#include "vga/shaded_line.h"
 #include "vga/screen.h"
+#include "vga/shaded_line.h"
 
 namespace {
 
-bool IsReview() { return !CurrentReview.game_name.Empty(); }
+bool IsReview() {
+  return !CurrentReview.game_name.Empty();
+}
 
 struct Button {
   int16_t x;

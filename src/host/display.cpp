@@ -48,8 +48,8 @@ Image RenderText(int64_t now_ns, bool show_cursor) {
       const bool line_char = ch >= 0xC0 && ch <= 0xDF;
       for (int y = 0; y < 16; ++y) {
         uint8_t bits = hidden ? 0 : host::kTextFont[ch][y];
-        const bool is_cursor = cursor_on && cursor.visible && cursor.row == row &&
-                               cursor.column == col && y >= 14;
+        const bool is_cursor =
+            cursor_on && cursor.visible && cursor.row == row && cursor.column == col && y >= 14;
         if (is_cursor) bits = 0xFF;
         const bool ninth = is_cursor || (line_char && (bits & 1));
         for (int x = 0; x < 9; ++x) {

@@ -41,7 +41,8 @@ bool WriteText(const std::string& path) {
   std::string text;
   for (int row = 0; row < 25; ++row) {
     std::string line;
-    for (int col = 0; col < 80; ++col) line += char(pc::Mem(pc::kTextSeg, uint16_t((row * 80 + col) * 2)));
+    for (int col = 0; col < 80; ++col)
+      line += char(pc::Mem(pc::kTextSeg, uint16_t((row * 80 + col) * 2)));
     line = Cp437ToUtf8(line);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     text += line + "\n";
@@ -177,7 +178,9 @@ void HeadlessHost::DirectOutput(uint8_t sample, int64_t) {
   card_.push_back(sample);
 }
 
-void HeadlessHost::SpeakerChanged(uint16_t hz, int64_t ns) { tones_.emplace_back(ns, hz); }
+void HeadlessHost::SpeakerChanged(uint16_t hz, int64_t ns) {
+  tones_.emplace_back(ns, hz);
+}
 
 bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
   const auto failed = [&](const std::string& path) {
@@ -202,7 +205,8 @@ bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
       char line[64];
       std::snprintf(line, sizeof line, "%.3f %u %.3f\n", start / 1e6, hz, (end - start) / 1e6);
       if (hz) trace += line;
-      const size_t from = size_t(start * kRate / 1'000'000'000), to = size_t(end * kRate / 1'000'000'000);
+      const size_t from = size_t(start * kRate / 1'000'000'000),
+                   to = size_t(end * kRate / 1'000'000'000);
       wave.resize(std::max(wave.size(), to), 0);
       for (size_t n = from; n < to && hz; ++n) {
         const double phase = std::fmod(double(n) * hz / kRate, 1.0);
@@ -214,7 +218,8 @@ bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
     if (!f) return failed(trace_path);
     std::fwrite(trace.data(), 1, trace.size(), f);
     if (std::fclose(f) != 0) return failed(trace_path);
-    if (!WriteWav16(out_dir_ + "/speaker.wav", kRate, wave)) return failed(out_dir_ + "/speaker.wav");
+    if (!WriteWav16(out_dir_ + "/speaker.wav", kRate, wave))
+      return failed(out_dir_ + "/speaker.wav");
   }
   if (!failures_.empty()) return failed(out_dir_ + "/" + failures_.front());
   return true;

@@ -11,10 +11,10 @@ struct Named {
   BiosKey key;
 };
 constexpr Named kNamed[] = {
-    {"esc", {27, 0x01}},   {"enter", {13, 0x1C}}, {"space", {32, 0x39}}, {"tab", {9, 0x0F}},
-    {"backspace", {8, 0x0E}}, {"up", {0, 0x48}},  {"down", {0, 0x50}},   {"left", {0, 0x4B}},
-    {"right", {0, 0x4D}},  {"pgup", {0, 0x49}},   {"pgdn", {0, 0x51}},   {"home", {0, 0x47}},
-    {"end", {0, 0x4F}},    {"ins", {0, 0x52}},    {"del", {0, 0x53}},    {"f11", {0, 0x85}},
+    {"esc", {27, 0x01}},      {"enter", {13, 0x1C}}, {"space", {32, 0x39}}, {"tab", {9, 0x0F}},
+    {"backspace", {8, 0x0E}}, {"up", {0, 0x48}},     {"down", {0, 0x50}},   {"left", {0, 0x4B}},
+    {"right", {0, 0x4D}},     {"pgup", {0, 0x49}},   {"pgdn", {0, 0x51}},   {"home", {0, 0x47}},
+    {"end", {0, 0x4F}},       {"ins", {0, 0x52}},    {"del", {0, 0x53}},    {"f11", {0, 0x85}},
     {"f12", {0, 0x86}},
 };
 
@@ -28,7 +28,8 @@ constexpr uint8_t kRowStart[] = {0x02, 0x10, 0x1E, 0x2C};
 
 uint8_t LetterScan(char letter) {
   for (int row = 1; row < 4; ++row) {
-    if (const char* p = std::strchr(kRows[row], letter)) return uint8_t(kRowStart[row] + (p - kRows[row]));
+    if (const char* p = std::strchr(kRows[row], letter))
+      return uint8_t(kRowStart[row] + (p - kRows[row]));
   }
   return 0;
 }

@@ -40,13 +40,14 @@ bool ReadPng(const std::string& path, Image& img) {
   }
   png_init_io(png, f);
   png_read_info(png, info);
-  const bool rgb8 = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
-                    png_get_bit_depth(png, info) == 8;
+  const bool rgb8 =
+      png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8;
   if (rgb8) {
     img.width = int(png_get_image_width(png, info));
     img.height = int(png_get_image_height(png, info));
     img.rgb.resize(size_t(img.width) * img.height * 3);
-    for (int y = 0; y < img.height; ++y) png_read_row(png, &img.rgb[size_t(y) * img.width * 3], nullptr);
+    for (int y = 0; y < img.height; ++y)
+      png_read_row(png, &img.rgb[size_t(y) * img.width * 3], nullptr);
   }
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);

@@ -14,8 +14,7 @@ void Put16(FILE* f, uint16_t v) {
   std::fwrite(b, 1, 2, f);
 }
 
-bool Write(const std::string& path, uint32_t rate_hz, int bits, const void* data,
-           uint32_t bytes) {
+bool Write(const std::string& path, uint32_t rate_hz, int bits, const void* data, uint32_t bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const uint16_t block = uint16_t(bits / 8);

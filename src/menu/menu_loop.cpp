@@ -2,24 +2,24 @@
 
 #include <string>
 
+#include "content/issue_files.h"
 #include "content/page_builder.h"
 #include "content/page_viewer.h"
 #include "content/release_lists.h"
-#include "content/issue_files.h"
 #include "content/statistics.h"
 #include "menu/menu_tree.h"
 #include "menu/pointer.h"
 #include "music/player.h"
 #include "pc/keyboard.h"
 #include "shell/vok.h"
-#include "vga/balls.h"
 #include "vga/backdrop.h"
+#include "vga/balls.h"
 #include "vga/button.h"
 #include "vga/font.h"
 #include "vga/palette.h"
-#include "vga/shaded_line.h"
 #include "vga/picture_advert.h"
 #include "vga/screen.h"
+#include "vga/shaded_line.h"
 
 bool SoundOn = true;
 
@@ -37,9 +37,11 @@ void DrawGroupStatistics(int g) {
   const std::string green = ColourEscape(1), grey = ColourEscape(4);
   const GroupTotal& t = GroupTotals[g];
   DrawText(10, 100, grey + "# of Releases: " + green + FormatThousands(t.release_count));
-  DrawText(10, 110, grey + "Total Meggage for this Issue: " + green + FormatThousands(t.byte_total));
-  DrawText(10, 116, grey + "Cumulative Meggage          : " + green +
-                        FormatThousands(WrappingAdd(PreviousMeggage[g], t.byte_total)));
+  DrawText(10, 110,
+           grey + "Total Meggage for this Issue: " + green + FormatThousands(t.byte_total));
+  DrawText(10, 116,
+           grey + "Cumulative Meggage          : " + green +
+               FormatThousands(WrappingAdd(PreviousMeggage[g], t.byte_total)));
 }
 
 void ShowTextModeScreen(uint8_t page) {
@@ -122,7 +124,8 @@ void RunMenuLoop() {
                      ShadeMode::kMetallic);
     }
     DrawButton(10, 190, MenuDepth == 0 ? "Quit" : "Back");
-    if (SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 22) DrawGroupStatistics(CurrentMenu - 8);
+    if (SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 22)
+      DrawGroupStatistics(CurrentMenu - 8);
     PollPointer(PollMode::kShow);
 
     while (!(state & (kRedrawRequested | kQuitRequested))) {

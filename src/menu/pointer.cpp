@@ -47,7 +47,9 @@ constexpr int kCursorSize = 11;
 // At PointerX = 310 the cursor's square reaches column 320, one past the
 // right edge; the save, restore and draw are clipped to the screen there so
 // that nothing lands on column 0 of the next row or past the frame.
-int VisibleColumns(int x) { return std::clamp(320 - x, 0, kCursorSize); }
+int VisibleColumns(int x) {
+  return std::clamp(320 - x, 0, kCursorSize);
+}
 
 void CopyUnderCursor(bool save) {
   uint8_t* frame = pc::MemPtr(pc::kFrameSeg, 0);
@@ -111,7 +113,8 @@ KeyCode PollPointer(PollMode mode) {
     CopyUnderCursor(true);
     const int columns = VisibleColumns(CursorX);
     for (int r = 0; r < kCursorSize; ++r) {
-      BlitTransparent(CursorSprite + r * kCursorSize, CursorX, int16_t(CursorY + r), uint16_t(columns), 1);
+      BlitTransparent(CursorSprite + r * kCursorSize, CursorX, int16_t(CursorY + r),
+                      uint16_t(columns), 1);
     }
   }
   if (left) {

@@ -11,13 +11,13 @@ namespace pc {
 // 386/486 PC. A loop that polls the retrace or the keyboard therefore moves
 // time on by the cost of its polls, as on the real machine.
 struct Costs {
-  static constexpr int64_t kPortAccess = 1'000;      // one In or Out over the ISA bus
-  static constexpr int64_t kVideoBiosCall = 30'000;  // int 10h palette service
-  static constexpr int64_t kModeSet = 5'000'000;     // int 10h mode set
-  static constexpr int64_t kMouseCall = 20'000;      // int 33h service
-  static constexpr int64_t kKeyboardPoll = 10'000;   // KeyPressed / ReadKey: an int 16h call
-  static constexpr int64_t kConsoleChar = 5'000;     // one character through the console
-  static constexpr int64_t kDosCall = 200'000;       // open, close, seek, delete
+  static constexpr int64_t kPortAccess = 1'000;        // one In or Out over the ISA bus
+  static constexpr int64_t kVideoBiosCall = 30'000;    // int 10h palette service
+  static constexpr int64_t kModeSet = 5'000'000;       // int 10h mode set
+  static constexpr int64_t kMouseCall = 20'000;        // int 33h service
+  static constexpr int64_t kKeyboardPoll = 10'000;     // KeyPressed / ReadKey: an int 16h call
+  static constexpr int64_t kConsoleChar = 5'000;       // one character through the console
+  static constexpr int64_t kDosCall = 200'000;         // open, close, seek, delete
   static constexpr int64_t kDiskBytesPerMs = 500'000;  // block read and write throughput
 };
 

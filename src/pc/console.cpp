@@ -15,7 +15,9 @@ struct Console {
 };
 Console con;
 
-uint8_t* Cell(int column, int row) { return MemPtr(kTextSeg, uint16_t((row * 80 + column) * 2)); }
+uint8_t* Cell(int column, int row) {
+  return MemPtr(kTextSeg, uint16_t((row * 80 + column) * 2));
+}
 
 void FillRow(int row, int from, int to) {
   for (int c = from; c <= to; ++c) {
@@ -51,9 +53,15 @@ void ConsoleInit() {
 void TextColor(uint8_t colour) {
   con.attr = uint8_t((con.attr & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0));
 }
-void TextBackground(uint8_t colour) { con.attr = uint8_t((con.attr & 0x8F) | ((colour & 7) << 4)); }
-uint8_t TextAttr() { return con.attr; }
-void SetTextAttr(uint8_t attr) { con.attr = attr; }
+void TextBackground(uint8_t colour) {
+  con.attr = uint8_t((con.attr & 0x8F) | ((colour & 7) << 4));
+}
+uint8_t TextAttr() {
+  return con.attr;
+}
+void SetTextAttr(uint8_t attr) {
+  con.attr = attr;
+}
 
 void Window(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > 80 || bottom > 25 || left > right || top > bottom) return;
@@ -80,8 +88,12 @@ void GotoXY(int x, int y) {
   SetCursor(column, row);
 }
 
-int WhereX() { return Cursor().column - con.left + 1; }
-int WhereY() { return Cursor().row - con.top + 1; }
+int WhereX() {
+  return Cursor().column - con.left + 1;
+}
+int WhereY() {
+  return Cursor().row - con.top + 1;
+}
 
 void WriteChar(uint8_t ch) {
   Charge(Costs::kConsoleChar);
@@ -124,6 +136,8 @@ void WriteLn(std::string_view text) {
 }
 
 namespace dev {
-void ResetConsole() { ConsoleInit(); }
+void ResetConsole() {
+  ConsoleInit();
+}
 }  // namespace dev
 }  // namespace pc

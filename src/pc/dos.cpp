@@ -206,7 +206,9 @@ uint16_t FileErase(std::string_view name) {
   return 0;
 }
 
-void SetDosFaults(DosFaults faults) { dos.faults = faults; }
+void SetDosFaults(DosFaults faults) {
+  dos.faults = faults;
+}
 
 void* GetMem(uint32_t size, CodeSite where) {
   if (size > MaxAvail()) RunError(203, where);
@@ -222,9 +224,13 @@ void FreeMem(void* block, uint32_t size) {
   dos.heap_used -= std::min(size, dos.heap_used);
 }
 
-uint32_t MaxAvail() { return dos.heap_budget - dos.heap_used; }
+uint32_t MaxAvail() {
+  return dos.heap_budget - dos.heap_used;
+}
 
-void Halt(uint16_t code) { throw ProgramStop{code, FarPtr{}}; }
+void Halt(uint16_t code) {
+  throw ProgramStop{code, FarPtr{}};
+}
 
 void RunError(uint16_t code, CodeSite where) {
   throw ProgramStop{code, CodeAddress(where)};
@@ -234,8 +240,12 @@ void IoCheck(uint16_t code, CodeSite where) {
   if (code != 0) RunError(code, where);
 }
 
-void SetExitProc(ExitProcedure procedure) { dos.exit_procedure = procedure; }
-ExitProcedure GetExitProc() { return dos.exit_procedure; }
+void SetExitProc(ExitProcedure procedure) {
+  dos.exit_procedure = procedure;
+}
+ExitProcedure GetExitProc() {
+  return dos.exit_procedure;
+}
 
 int RunProgram(void (*main)()) {
   ProgramStop stop;
@@ -275,7 +285,8 @@ void ShowPromptAfterExit() {
   while (MemW(kBiosDataSeg, kKbdHead) != MemW(kBiosDataSeg, kKbdTail)) {
     const uint16_t head = MemW(kBiosDataSeg, kKbdHead);
     const uint8_t ch = uint8_t(MemW(kBiosDataSeg, head));
-    SetMemW(kBiosDataSeg, kKbdHead, uint16_t(head + 2 >= kKbdBufferEnd ? kKbdBufferStart : head + 2));
+    SetMemW(kBiosDataSeg, kKbdHead,
+            uint16_t(head + 2 >= kKbdBufferEnd ? kKbdBufferStart : head + 2));
     if (ch >= 0x20) WriteChar(ch);
   }
 }

@@ -55,7 +55,9 @@ Interrupts irq;
 thread_local bool in_host_interrupt = false;
 thread_local int64_t host_interrupt_ns = 0;
 
-bool HostDrivesIrq0() { return machine.host && machine.host->DrivesTimerInterrupts(); }
+bool HostDrivesIrq0() {
+  return machine.host && machine.host->DrivesTimerInterrupts();
+}
 
 int64_t IrqDue(uint64_t k) {
   // Exact: k periods of divisor PIT clocks each.
@@ -139,7 +141,9 @@ void AdvanceTo(int64_t target) {
 
 // ---- clock ----
 
-int64_t Now() { return in_host_interrupt ? host_interrupt_ns : machine.now_ns; }
+int64_t Now() {
+  return in_host_interrupt ? host_interrupt_ns : machine.now_ns;
+}
 
 void Charge(int64_t ns) {
   if (in_host_interrupt) {
@@ -204,10 +208,16 @@ void EnableInterrupts() {
   DeliverPending();
 }
 
-bool InterruptsEnabled() { return irq.enabled; }
+bool InterruptsEnabled() {
+  return irq.enabled;
+}
 
-uint32_t TimerDivisor() { return irq.divisor; }
-uint64_t TimerInterruptCount() { return irq.delivered; }
+uint32_t TimerDivisor() {
+  return irq.divisor;
+}
+uint64_t TimerInterruptCount() {
+  return irq.delivered;
+}
 
 void RaiseTimerInterrupt() {
   if ((irq.mask & 1) || irq.irq0_in_service) return;
@@ -332,12 +342,22 @@ void PowerOn(const MachineConfig& config, Host* host) {
   UpdateNextEvent();
 }
 
-const MachineConfig& Config() { return machine.config; }
-Host* CurrentHost() { return machine.host; }
+const MachineConfig& Config() {
+  return machine.config;
+}
+Host* CurrentHost() {
+  return machine.host;
+}
 
-void RequestQuit() { machine.quit_pending = true; }
-bool QuitPending() { return machine.quit_pending; }
-void AcknowledgeQuit() { machine.quit_acknowledged = true; }
+void RequestQuit() {
+  machine.quit_pending = true;
+}
+bool QuitPending() {
+  return machine.quit_pending;
+}
+void AcknowledgeQuit() {
+  machine.quit_acknowledged = true;
+}
 
 void PollPoint() {
   if (machine.now_ns < machine.next_checkpoint_ns && !machine.quit_pending) return;

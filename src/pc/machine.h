@@ -17,7 +17,7 @@ class Host;
 struct MachineConfig {
   uint16_t blaster_base = 0x220;  // 0: no sound card
   bool mouse_driver = true;
-  uint32_t heap_bytes = 560u * 1024u;  // free conventional memory
+  uint32_t heap_bytes = 560u * 1024u;     // free conventional memory
   std::filesystem::path directory = ".";  // the current directory of DOS
 };
 

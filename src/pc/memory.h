@@ -35,10 +35,14 @@ extern uint8_t conventional_memory[kMemorySize];
 // The byte at seg:ofs. Reads and writes are free of machine time: the
 // program's own loops around them are what cost time, and those call
 // ports, waits or polls.
-inline uint8_t& Mem(uint16_t seg, uint16_t ofs) { return conventional_memory[Linear(seg, ofs)]; }
+inline uint8_t& Mem(uint16_t seg, uint16_t ofs) {
+  return conventional_memory[Linear(seg, ofs)];
+}
 // A pointer to seg:ofs for block moves. The caller keeps the block inside
 // the 1 MiB (no wrap is applied within the block).
-inline uint8_t* MemPtr(uint16_t seg, uint16_t ofs) { return &conventional_memory[Linear(seg, ofs)]; }
+inline uint8_t* MemPtr(uint16_t seg, uint16_t ofs) {
+  return &conventional_memory[Linear(seg, ofs)];
+}
 // Little-endian word access.
 inline uint16_t MemW(uint16_t seg, uint16_t ofs) {
   return uint16_t(Mem(seg, ofs) | (Mem(seg, uint16_t(ofs + 1)) << 8));

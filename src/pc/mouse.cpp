@@ -68,9 +68,13 @@ void MouseInt(Regs& r) {
   }
 }
 
-bool MouseInstalled() { return mouse.installed; }
+bool MouseInstalled() {
+  return mouse.installed;
+}
 
-void SetPointerMapping(PointerMapping mapping) { mouse.mapping = mapping; }
+void SetPointerMapping(PointerMapping mapping) {
+  mouse.mapping = mapping;
+}
 
 void MoveMouseToPixel(int x, int y) {
   mouse.x = (x - mouse.mapping.hot_dx) * mouse.mapping.divisor_x;
@@ -96,7 +100,9 @@ void ClickMouse(uint16_t buttons) {
   mouse.buttons |= buttons;
   mouse.release_after_poll = buttons;
 }
-uint64_t MousePollCount() { return mouse.polls; }
+uint64_t MousePollCount() {
+  return mouse.polls;
+}
 
 namespace dev {
 void ResetMouse(bool installed) {

@@ -24,9 +24,15 @@ Dsp dsp;
 
 }  // namespace
 
-uint16_t BlasterBase() { return dsp.base; }
-bool BlasterSpeakerOn() { return dsp.speaker_on; }
-uint8_t BlasterTimeConstant() { return dsp.time_constant; }
+uint16_t BlasterBase() {
+  return dsp.base;
+}
+bool BlasterSpeakerOn() {
+  return dsp.speaker_on;
+}
+uint8_t BlasterTimeConstant() {
+  return dsp.time_constant;
+}
 
 namespace dev {
 

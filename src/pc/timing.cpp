@@ -16,14 +16,24 @@ void SetTone(uint16_t hz) {
 }
 }  // namespace
 
-void Delay(uint32_t ms) { WaitFor(int64_t(ms) * 1'000'000); }
+void Delay(uint32_t ms) {
+  WaitFor(int64_t(ms) * 1'000'000);
+}
 
 // Frequencies below 19 Hz cannot be made by the timer's 16-bit divisor.
-void Sound(uint16_t hz) { SetTone(hz < 19 ? 19 : hz); }
-void NoSound() { SetTone(0); }
-uint16_t SpeakerTone() { return tone_hz; }
+void Sound(uint16_t hz) {
+  SetTone(hz < 19 ? 19 : hz);
+}
+void NoSound() {
+  SetTone(0);
+}
+uint16_t SpeakerTone() {
+  return tone_hz;
+}
 
 namespace dev {
-void ResetSpeaker() { tone_hz = 0; }
+void ResetSpeaker() {
+  tone_hz = 0;
+}
 }  // namespace dev
 }  // namespace pc

@@ -43,11 +43,10 @@ void LoadVgaDefaultPalette() {
                                    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-  constexpr uint8_t kLevels[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63},
-                                     {45, 49, 54, 58, 63}, {0, 7, 14, 21, 28},
-                                     {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                                     {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},
-                                     {11, 12, 13, 15, 16}};
+  constexpr uint8_t kLevels[9][5] = {
+      {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+      {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+      {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
   int n = 0;
   const auto put = [&n](uint8_t r, uint8_t g, uint8_t b) {
     vga.dac[n * 3] = r;
@@ -127,10 +126,18 @@ void SetMode(uint8_t mode) {
   VideoInt(r);
 }
 
-VideoMode CurrentMode() { return vga.mode; }
-const std::array<uint8_t, 768>& Dac() { return vga.dac; }
-const std::array<uint8_t, 16>& AttributeRegisters() { return vga.attribute; }
-TextCursor Cursor() { return vga.cursor; }
+VideoMode CurrentMode() {
+  return vga.mode;
+}
+const std::array<uint8_t, 768>& Dac() {
+  return vga.dac;
+}
+const std::array<uint8_t, 16>& AttributeRegisters() {
+  return vga.attribute;
+}
+TextCursor Cursor() {
+  return vga.cursor;
+}
 void SetCursor(int column, int row) {
   vga.cursor.column = column;
   vga.cursor.row = row;

@@ -15,10 +15,10 @@
 #include "pc/video.h"
 #include "shell/credits.h"
 #include "shell/vok.h"
+#include "vga/backdrop.h"
 #include "vga/balls.h"
 #include "vga/font.h"
 #include "vga/intro.h"
-#include "vga/backdrop.h"
 #include "vga/palette.h"
 #include "vga/screen.h"
 
@@ -149,7 +149,8 @@ void WriteExitSignature() {
   pc::DisableInterrupts();
   pc::SetMemW(pc::kBiosDataSeg, pc::kKbdHead, 0x1E);
   pc::SetMemW(pc::kBiosDataSeg, pc::kKbdTail, 0x1E + 2 * 9);
-  for (int k = 0; k < 9; ++k) pc::SetMemW(pc::kBiosDataSeg, uint16_t(0x1E + 2 * k), ExitSignature[k]);
+  for (int k = 0; k < 9; ++k)
+    pc::SetMemW(pc::kBiosDataSeg, uint16_t(0x1E + 2 * k), ExitSignature[k]);
   pc::EnableInterrupts();
 }
 
@@ -161,8 +162,8 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location) {
   pc::WriteLn("Our apologies, an error has occured.  Please contact a VOK member with the");
   pc::WriteLn("following information: ");
   pc::WriteLn();
-  pc::WriteLn("  Runtime Error " + std::to_string(exit_code) + " at " + std::to_string(location.seg) +
-              ":" + std::to_string(location.ofs));
+  pc::WriteLn("  Runtime Error " + std::to_string(exit_code) + " at " +
+              std::to_string(location.seg) + ":" + std::to_string(location.ofs));
   pc::WriteLn();
   pc::WriteLn("Please also include a brief description of what the magazine was doing when");
   pc::WriteLn("the error occured.");

@@ -22,7 +22,8 @@ void ShowPictureAdvert(uint8_t) {
   DecodeAdvertPicture(pc::MemPtr(pc::kFrameSeg, 0));
   for (int level = 0; level <= 63; ++level) {
     pc::Out(0x3C8, 0);
-    for (uint8_t component : AdvertPalette) pc::Out(0x3C9, component < level ? component : uint8_t(level));
+    for (uint8_t component : AdvertPalette)
+      pc::Out(0x3C9, component < level ? component : uint8_t(level));
     pc::Delay(8);
   }
   while (!pc::KeyPressed() && PollPointer(PollMode::kCheck) == 0) {

@@ -7,8 +7,8 @@
 
 int main(int argc, char** argv) {
   host::Image big, small;
-  if (argc != 3 || !host::ReadPng(argv[1], big) || !host::ReadPng(argv[2], small) ||
-      !small.width || !small.height || big.width % small.width || big.height % small.height) {
+  if (argc != 3 || !host::ReadPng(argv[1], big) || !host::ReadPng(argv[2], small) || !small.width ||
+      !small.height || big.width % small.width || big.height % small.height) {
     std::fprintf(stderr, "compare_shot: cannot compare the two pictures\n");
     return 2;
   }

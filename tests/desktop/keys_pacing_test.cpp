@@ -12,13 +12,13 @@ TEST(DesktopKeys, KeysThatTypeNoTextArriveAsTheBiosDeliversThem) {
     uint16_t mod;
     uint8_t ascii, scan;
   } cases[] = {
-      {SDLK_ESCAPE, 0, 27, 0x01},      {SDLK_RETURN, 0, 13, 0x1C},   {SDLK_KP_ENTER, 0, 13, 0x1C},
-      {SDLK_BACKSPACE, 0, 8, 0x0E},    {SDLK_TAB, 0, 9, 0x0F},       {SDLK_UP, 0, 0, 0x48},
-      {SDLK_DOWN, 0, 0, 0x50},         {SDLK_LEFT, 0, 0, 0x4B},      {SDLK_RIGHT, 0, 0, 0x4D},
-      {SDLK_PAGEUP, 0, 0, 0x49},       {SDLK_PAGEDOWN, 0, 0, 0x51},  {SDLK_HOME, 0, 0, 0x47},
-      {SDLK_END, 0, 0, 0x4F},          {SDLK_F1, 0, 0, 0x3B},        {SDLK_F10, 0, 0, 0x44},
-      {SDLK_F11, 0, 0, 0x85},          {SDLK_q, KMOD_LALT, 0, 0x10}, {SDLK_e, KMOD_RALT, 0, 0x12},
-      {SDLK_KP_8, 0, 0, 0x48},         {SDLK_KP_3, 0, 0, 0x51},      {SDLK_DELETE, 0, 0, 0x53},
+      {SDLK_ESCAPE, 0, 27, 0x01},   {SDLK_RETURN, 0, 13, 0x1C},   {SDLK_KP_ENTER, 0, 13, 0x1C},
+      {SDLK_BACKSPACE, 0, 8, 0x0E}, {SDLK_TAB, 0, 9, 0x0F},       {SDLK_UP, 0, 0, 0x48},
+      {SDLK_DOWN, 0, 0, 0x50},      {SDLK_LEFT, 0, 0, 0x4B},      {SDLK_RIGHT, 0, 0, 0x4D},
+      {SDLK_PAGEUP, 0, 0, 0x49},    {SDLK_PAGEDOWN, 0, 0, 0x51},  {SDLK_HOME, 0, 0, 0x47},
+      {SDLK_END, 0, 0, 0x4F},       {SDLK_F1, 0, 0, 0x3B},        {SDLK_F10, 0, 0, 0x44},
+      {SDLK_F11, 0, 0, 0x85},       {SDLK_q, KMOD_LALT, 0, 0x10}, {SDLK_e, KMOD_RALT, 0, 0x12},
+      {SDLK_KP_8, 0, 0, 0x48},      {SDLK_KP_3, 0, 0, 0x51},      {SDLK_DELETE, 0, 0, 0x53},
   };
   for (const Case& c : cases) {
     host::BiosKey key;
@@ -27,9 +27,9 @@ TEST(DesktopKeys, KeysThatTypeNoTextArriveAsTheBiosDeliversThem) {
     EXPECT_EQ(key.scan, c.scan) << c.sdl;
   }
   host::BiosKey key;
-  EXPECT_FALSE(host::BiosKeyForSdl(SDLK_1, 0, key));        // arrives as text
+  EXPECT_FALSE(host::BiosKeyForSdl(SDLK_1, 0, key));            // arrives as text
   EXPECT_FALSE(host::BiosKeyForSdl(SDLK_KP_8, KMOD_NUM, key));  // a digit with Num Lock
-  EXPECT_FALSE(host::BiosKeyForSdl(SDLK_F12, 0, key));      // the host's screenshot key
+  EXPECT_FALSE(host::BiosKeyForSdl(SDLK_F12, 0, key));          // the host's screenshot key
 }
 
 TEST(DesktopKeys, TypedCharactersBecomeCodePage437) {
@@ -55,7 +55,8 @@ TEST(DesktopPacing, InterruptsPerSecondOfDeviceSamplesKeepTheRemainder) {
     pacer.device_rate_hz = c.rate_hz;
     uint64_t total = 0;
     const uint64_t seconds = 60;
-    for (uint64_t i = 0; i < uint64_t(c.rate_hz) * seconds; ++i) total += uint64_t(pacer.Step(c.divisor));
+    for (uint64_t i = 0; i < uint64_t(c.rate_hz) * seconds; ++i)
+      total += uint64_t(pacer.Step(c.divisor));
     // Exactly 1193182 / D per second over a minute, no drift.
     EXPECT_EQ(total, 1193182ull * seconds / c.divisor) << c.rate_hz << " " << c.divisor;
   }

@@ -1,16 +1,19 @@
 // The text console: writing, wrapping, scrolling, windows and colours.
+#include "pc/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/timing.h"
 
 namespace {
 
-char Ch(int col, int row) { return char(pc::Mem(0xB800, uint16_t(((row - 1) * 80 + col - 1) * 2))); }
+char Ch(int col, int row) {
+  return char(pc::Mem(0xB800, uint16_t(((row - 1) * 80 + col - 1) * 2)));
+}
 uint8_t Attr(int col, int row) {
   return pc::Mem(0xB800, uint16_t(((row - 1) * 80 + col - 1) * 2 + 1));
 }

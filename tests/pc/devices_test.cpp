@@ -64,10 +64,11 @@ TEST_F(Devices, RetraceComesOncePerFrameForAboutTwoScanLines) {
 TEST_F(Devices, TimerInterruptsAtTheProgrammedRate) {
   static int count = 0;
   count = 0;
-  pc::SetIntVec(8, +[] {
-    ++count;
-    pc::Out(0x20, 0x20);
-  });
+  pc::SetIntVec(
+      8, +[] {
+        ++count;
+        pc::Out(0x20, 0x20);
+      });
   pc::Out(0x43, 0x36);
   pc::Out(0x40, 253);
   pc::Out(0x40, 0);
@@ -98,7 +99,8 @@ TEST_F(Devices, TimerInterruptsAtTheProgrammedRate) {
 TEST_F(Devices, HandlerThatSendsNoEndOfInterruptBlocksTheNext) {
   static int count = 0;
   count = 0;
-  pc::SetIntVec(8, +[] { ++count; });
+  pc::SetIntVec(
+      8, +[] { ++count; });
   pc::Out(0x43, 0x36);
   pc::Out(0x40, 0);
   pc::Out(0x40, 16);  // divisor 4096: about 291 per second
@@ -223,9 +225,9 @@ TEST(Video, ModeSetsLoadTheirDefaultPalettes) {
   pc::SetMode(0x13);
   const auto& dac = pc::Dac();
   EXPECT_EQ(dac[15 * 3], 63);
-  EXPECT_EQ(dac[31 * 3], 63);   // end of the grey ramp
+  EXPECT_EQ(dac[31 * 3], 63);      // end of the grey ramp
   EXPECT_EQ(dac[32 * 3 + 2], 63);  // first hue: blue
-  EXPECT_EQ(dac[40 * 3], 63);   // red
+  EXPECT_EQ(dac[40 * 3], 63);      // red
   EXPECT_EQ(dac[248 * 3], 0);
   pc::SetMode(0x03);
   pc::Regs r;

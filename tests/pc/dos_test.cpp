@@ -1,4 +1,6 @@
 // DOS files, the heap and the end of a program.
+#include "pc/dos.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "pc/console.h"
-#include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 
@@ -73,7 +74,7 @@ TEST_F(Dos, FailuresGiveTheirDosCodes) {
   ASSERT_EQ(pc::FileClose(f), 0);
   ASSERT_EQ(pc::FileOpen(f, "short.dat", 2), 0);
   char buf[8] = {};
-  EXPECT_EQ(pc::FileSeek(f, 3), 100);  // past the end
+  EXPECT_EQ(pc::FileSeek(f, 3), 100);       // past the end
   EXPECT_EQ(pc::FileRead(f, buf, 4), 100);  // 2 whole records of 4 asked
   ASSERT_EQ(pc::FileSeek(f, 0), 0);
   uint16_t done = 0;

@@ -1,4 +1,6 @@
 // The headless host: scripts, snapshots and the end of a run.
+#include "host/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <sstream>
 
 #include "host/display.h"
-#include "host/headless.h"
 #include "host/png.h"
 #include "pc/console.h"
 #include "pc/dos.h"
@@ -53,7 +54,8 @@ class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
     out = fs::temp_directory_path() /
-          ("vok-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vok-headless-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(out);
     fs::create_directories(out);
   }

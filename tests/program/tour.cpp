@@ -45,8 +45,8 @@ TourResult RunTour(const std::string& name, const std::string& script, const std
   const char* bin = std::getenv("VOK_BINARY_DIR");
   const std::string vok = std::string(bin ? bin : ".") + "/src/shell/vok";
   const std::string command = "cd '" + result.dir.string() + "' && '" + vok +
-                              "' --headless --script tour.script --out . --wav card.wav " + options +
-                              " >stdout.txt 2>stderr.txt";
+                              "' --headless --script tour.script --out . --wav card.wav " +
+                              options + " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;

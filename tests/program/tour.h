@@ -29,7 +29,9 @@ TourResult RunTour(const std::string& name, const std::string& script,
                    void (*prepare)(const std::filesystem::path&) = nullptr);
 
 // 6-bit DAC value as the snapshots show it.
-inline uint8_t Dac8(int v) { return uint8_t(v * 255 / 63); }
+inline uint8_t Dac8(int v) {
+  return uint8_t(v * 255 / 63);
+}
 
 // The start of every tour: past the mouse prompt (answered with `answer`),
 // the intro and the fade-in, ready at the top menu.

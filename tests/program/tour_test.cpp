@@ -1,11 +1,11 @@
 // Headless tours of the whole magazine: what a reader sees and gets.
+#include "tour.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "tour.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +23,9 @@ bool MenuRowDrawn(const Picture& p, int item) {
 
 // The top edge of a button (row 189) is white, index 32; this tells which
 // buttons a page has.
-bool ButtonEdgeAt(const Picture& p, int x) { return p.Is(x, 189, 255, 255, 255); }
+bool ButtonEdgeAt(const Picture& p, int x) {
+  return p.Is(x, 189, 255, 255, 255);
+}
 
 std::string FileText(const fs::path& path) {
   std::ifstream f(path, std::ios::binary);
@@ -71,19 +73,20 @@ TEST(Tour, StartUpWithoutMouseOrCardAsksNothing) {
 }
 
 TEST(Tour, EveryMenuAndEscapeBackUpThenQuit) {
-  const TourResult t = RunTour("menus", ToTopMenu() +
-                                            "shot top\nkey 1\nwait 300\nshot groups\nkey 1\nwait 300\n"
-                                            "shot group1\nkey esc\nwait 300\nkey esc\nwait 300\n"
-                                            "key 2\nwait 300\nshot boards\nkey esc\nwait 300\n"
-                                            "key 3\nwait 300\nshot articles\nkey esc\nwait 300\n"
-                                            "key 4\nwait 300\nkey 3\nkey 4\nwait 300\nshot scoring\n"
-                                            "key esc\nwait 300\nkey 5\nwait 300\nshot options\n"
-                                            "key esc\nwait 300\nshot top_again\nkey esc\nwait 3000\n");
+  const TourResult t =
+      RunTour("menus", ToTopMenu() +
+                           "shot top\nkey 1\nwait 300\nshot groups\nkey 1\nwait 300\n"
+                           "shot group1\nkey esc\nwait 300\nkey esc\nwait 300\n"
+                           "key 2\nwait 300\nshot boards\nkey esc\nwait 300\n"
+                           "key 3\nwait 300\nshot articles\nkey esc\nwait 300\n"
+                           "key 4\nwait 300\nkey 3\nkey 4\nwait 300\nshot scoring\n"
+                           "key esc\nwait 300\nkey 5\nwait 300\nshot options\n"
+                           "key esc\nwait 300\nshot top_again\nkey esc\nwait 3000\n");
   EXPECT_EQ(t.exit_code, 0);
   const struct {
     const char* shot;
     int rows;
-  } menus[] = {{"top", 5}, {"groups", 14}, {"boards", 2}, {"articles", 6},
+  } menus[] = {{"top", 5},     {"groups", 14}, {"boards", 2},   {"articles", 6},
                {"scoring", 2}, {"options", 4}, {"top_again", 5}};
   for (const auto& m : menus) {
     const Picture p = ReadShot(t, m.shot);
@@ -112,7 +115,8 @@ TEST(Tour, ReviewPagesByKeysAndClicksAndExtracts) {
                     "click 100 195\nwait 300\nshot page2click\nkey e\nwait 1200\n"
                     "click 210 195\nwait 1200\nkey q\nwait 300\nshot back\n");
   EXPECT_EQ(t.exit_code, 0);
-  const Picture p1 = ReadShot(t, "page1"), p2 = ReadShot(t, "page2"), again = ReadShot(t, "page1again");
+  const Picture p1 = ReadShot(t, "page1"), p2 = ReadShot(t, "page2"),
+                again = ReadShot(t, "page1again");
   EXPECT_NE(p1.rgb, p2.rgb);
   // A review of more than 30 lines: the paging buttons and "Extract".
   EXPECT_TRUE(ButtonEdgeAt(p1, 50));
@@ -130,7 +134,8 @@ TEST(Tour, ReviewPagesByKeysAndClicksAndExtracts) {
   // Two extracts, each signalled with 1000 Hz then 500 Hz.
   const std::string tones = FileText(t.dir / "speaker.txt");
   size_t n = 0;
-  for (size_t at = tones.find(" 1000 "); at != std::string::npos; at = tones.find(" 1000 ", at + 1)) ++n;
+  for (size_t at = tones.find(" 1000 "); at != std::string::npos; at = tones.find(" 1000 ", at + 1))
+    ++n;
   EXPECT_GE(n, 2u);
   EXPECT_TRUE(MenuRowDrawn(ReadShot(t, "back"), 1));
 }
@@ -159,7 +164,8 @@ TEST(Tour, StatisticsArticlesAdvertAndBoardScreen) {
   EXPECT_FALSE(ButtonEdgeAt(editor, 50));
   const Picture advert = ReadShot(t, "advert");
   ASSERT_EQ(advert.width, 320);
-  for (int x = 0; x < 320; ++x) ASSERT_TRUE(advert.Is(x, 199, 0, 0, 0)) << x;  // its last row is black
+  for (int x = 0; x < 320; ++x)
+    ASSERT_TRUE(advert.Is(x, 199, 0, 0, 0)) << x;  // its last row is black
   EXPECT_TRUE(MenuRowDrawn(ReadShot(t, "advert_left"), 2));
   const Picture bbs = ReadShot(t, "bbs");
   EXPECT_EQ(bbs.width, 720);
@@ -168,14 +174,15 @@ TEST(Tour, StatisticsArticlesAdvertAndBoardScreen) {
 }
 
 TEST(Tour, SoundBallsAndSorting) {
-  const TourResult t = RunTour(
-      "options", ToTopMenu() +
-                     "key 5\nwait 300\nkey 1\nwait 2000\nkey 1\nwait 300\nkey 2\nwait 500\n"
-                     "shot no_balls\nkey 4\nwait 300\nkey esc\nwait 300\nkey 1\nwait 300\nshot types\n"
-                     "key esc\nwait 300\nkey 5\nwait 300\nkey 3\nwait 300\nkey esc\nwait 300\n"
-                     "key 1\nwait 300\nshot groups\n");
+  const TourResult t =
+      RunTour("options",
+              ToTopMenu() +
+                  "key 5\nwait 300\nkey 1\nwait 2000\nkey 1\nwait 300\nkey 2\nwait 500\n"
+                  "shot no_balls\nkey 4\nwait 300\nkey esc\nwait 300\nkey 1\nwait 300\nshot types\n"
+                  "key esc\nwait 300\nkey 5\nwait 300\nkey 3\nwait 300\nkey esc\nwait 300\n"
+                  "key 1\nwait 300\nshot groups\n");
   EXPECT_EQ(t.exit_code, 0);
-  EXPECT_TRUE(MenuRowDrawn(ReadShot(t, "types"), 9));   // nine types: "A) Other" is hidden
+  EXPECT_TRUE(MenuRowDrawn(ReadShot(t, "types"), 9));  // nine types: "A) Other" is hidden
   EXPECT_FALSE(MenuRowDrawn(ReadShot(t, "types"), 10));
   EXPECT_TRUE(MenuRowDrawn(ReadShot(t, "groups"), 14));
   // Sound off: the card receives zeros for two seconds.
@@ -215,17 +222,20 @@ TEST(Tour, DataFileMissingAtTheEnd) {
 }
 
 TEST(Tour, ExtractThatCannotBeWritten) {
-  const TourResult t = RunTour("noextract",
-                               ToTopMenu() + "key 1\nwait 300\nkey 1\nwait 300\nkey 1\nwait 500\nkey e\n"
-                                             "wait 1000\n",
-                               "", [](const fs::path& dir) { fs::create_directory(dir / "Tunnel_F.rev"); });
+  const TourResult t =
+      RunTour("noextract",
+              ToTopMenu() +
+                  "key 1\nwait 300\nkey 1\nwait 300\nkey 1\nwait 500\nkey e\n"
+                  "wait 1000\n",
+              "", [](const fs::path& dir) { fs::create_directory(dir / "Tunnel_F.rev"); });
   EXPECT_EQ(t.exit_code, 5);
   EXPECT_NE(t.Text("final").find("  Runtime Error 5 at "), std::string::npos);
 }
 
 TEST(Tour, QuitFromOutsideCleansUp) {
   // The script ends in the middle of a review page: the host asks to quit.
-  const TourResult t = RunTour("outside", ToTopMenu() + "key 1\nwait 300\nkey 1\nwait 300\nkey 1\nwait 500\n");
+  const TourResult t =
+      RunTour("outside", ToTopMenu() + "key 1\nwait 300\nkey 1\nwait 300\nkey 1\nwait 500\n");
   EXPECT_EQ(t.exit_code, 0);
   for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) EXPECT_FALSE(t.Exists(name));
   EXPECT_EQ(t.Text("final").find("Runtime"), std::string::npos);

@@ -79,18 +79,24 @@ bool BiosKeyForSdl(int32_t k, uint16_t mod, BiosKey& key) {
     bool keypad;
   };
   static constexpr Entry kTable[] = {
-      {SDLK_ESCAPE, "esc", false},   {SDLK_RETURN, "enter", false},  {SDLK_KP_ENTER, "enter", false},
-      {SDLK_BACKSPACE, "backspace", false}, {SDLK_TAB, "tab", false}, {SDLK_UP, "up", false},
-      {SDLK_DOWN, "down", false},    {SDLK_LEFT, "left", false},     {SDLK_RIGHT, "right", false},
-      {SDLK_PAGEUP, "pgup", false},  {SDLK_PAGEDOWN, "pgdn", false}, {SDLK_HOME, "home", false},
-      {SDLK_END, "end", false},      {SDLK_INSERT, "ins", false},    {SDLK_DELETE, "del", false},
-      {SDLK_F1, "f1", false},        {SDLK_F2, "f2", false},         {SDLK_F3, "f3", false},
-      {SDLK_F4, "f4", false},        {SDLK_F5, "f5", false},         {SDLK_F6, "f6", false},
-      {SDLK_F7, "f7", false},        {SDLK_F8, "f8", false},         {SDLK_F9, "f9", false},
-      {SDLK_F10, "f10", false},      {SDLK_F11, "f11", false},       {SDLK_KP_8, "up", true},
-      {SDLK_KP_2, "down", true},     {SDLK_KP_4, "left", true},      {SDLK_KP_6, "right", true},
-      {SDLK_KP_9, "pgup", true},     {SDLK_KP_3, "pgdn", true},      {SDLK_KP_7, "home", true},
-      {SDLK_KP_1, "end", true},      {SDLK_KP_0, "ins", true},       {SDLK_KP_PERIOD, "del", true},
+      {SDLK_ESCAPE, "esc", false},     {SDLK_RETURN, "enter", false},
+      {SDLK_KP_ENTER, "enter", false}, {SDLK_BACKSPACE, "backspace", false},
+      {SDLK_TAB, "tab", false},        {SDLK_UP, "up", false},
+      {SDLK_DOWN, "down", false},      {SDLK_LEFT, "left", false},
+      {SDLK_RIGHT, "right", false},    {SDLK_PAGEUP, "pgup", false},
+      {SDLK_PAGEDOWN, "pgdn", false},  {SDLK_HOME, "home", false},
+      {SDLK_END, "end", false},        {SDLK_INSERT, "ins", false},
+      {SDLK_DELETE, "del", false},     {SDLK_F1, "f1", false},
+      {SDLK_F2, "f2", false},          {SDLK_F3, "f3", false},
+      {SDLK_F4, "f4", false},          {SDLK_F5, "f5", false},
+      {SDLK_F6, "f6", false},          {SDLK_F7, "f7", false},
+      {SDLK_F8, "f8", false},          {SDLK_F9, "f9", false},
+      {SDLK_F10, "f10", false},        {SDLK_F11, "f11", false},
+      {SDLK_KP_8, "up", true},         {SDLK_KP_2, "down", true},
+      {SDLK_KP_4, "left", true},       {SDLK_KP_6, "right", true},
+      {SDLK_KP_9, "pgup", true},       {SDLK_KP_3, "pgdn", true},
+      {SDLK_KP_7, "home", true},       {SDLK_KP_1, "end", true},
+      {SDLK_KP_0, "ins", true},        {SDLK_KP_PERIOD, "del", true},
   };
   for (const Entry& e : kTable) {
     if (e.sdl == k && !(e.keypad && numlock)) return KeyByName(e.name, key);
@@ -143,7 +149,8 @@ bool SdlHost::Open(std::string& error) {
   SDL_DisplayMode desktop{};
   int scale = 2;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-    while (320 * (scale + 1) <= desktop.w * 9 / 10 && 240 * (scale + 1) <= desktop.h * 9 / 10) ++scale;
+    while (320 * (scale + 1) <= desktop.w * 9 / 10 && 240 * (scale + 1) <= desktop.h * 9 / 10)
+      ++scale;
   }
   window_ = SDL_CreateWindow("VOK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
                              240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -171,7 +178,9 @@ bool SdlHost::Open(std::string& error) {
   return true;
 }
 
-void SdlHost::RequestQuitFromSignal() { quit_signal = true; }
+void SdlHost::RequestQuitFromSignal() {
+  quit_signal = true;
+}
 
 void SdlHost::LockInterrupts() {
   if (audio_device_) SDL_LockAudioDevice(audio_device_);
@@ -198,9 +207,13 @@ void SdlHost::FillAudio(int16_t* out, int count) {
   }
 }
 
-void SdlHost::DirectOutput(uint8_t sample, int64_t) { card_level_ = sample; }
+void SdlHost::DirectOutput(uint8_t sample, int64_t) {
+  card_level_ = sample;
+}
 
-void SdlHost::SpeakerChanged(uint16_t hz, int64_t) { speaker_hz_ = hz; }
+void SdlHost::SpeakerChanged(uint16_t hz, int64_t) {
+  speaker_hz_ = hz;
+}
 
 void SdlHost::PlaceMouse(int window_x, int window_y) {
   // The program's pointer lives in 320x200 pixels, in text mode too.
@@ -324,7 +337,8 @@ void SdlHost::Present() {
     const int y0 = dst_y_ + y * h / img.height, y1 = dst_y_ + (y + 1) * h / img.height;
     for (int dy = y0; dy < y1; ++dy) {
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                  size_t(dy) * surface->pitch) + dst_x_;
+                                                  size_t(dy) * surface->pitch) +
+                      dst_x_;
       for (int x = 0; x < w; ++x) out[x] = row[size_t(source_x[size_t(x)])];
     }
     if (!dirty.empty() && dirty.back().y + dirty.back().h == y0) {
@@ -353,7 +367,8 @@ int64_t SdlHost::Sync(int64_t& now_ns) {
     now_ns = wall;
   }
   while (now_ns > wall + kMs) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<int64_t>(now_ns - wall, 5 * kMs)));
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(std::min<int64_t>(now_ns - wall, 5 * kMs)));
     PumpEvents();
     wall = WallNs() - wall_origin_ns_ + machine_origin_ns_;
   }

@@ -7,12 +7,11 @@
 // forward. Frames are presented at the start of each of the VGA's 70 Hz
 // retraces, into the window's own surface (no GPU driver is loaded, which
 // keeps memory small): nearest-neighbour onto a 4:3 frame, letterboxed, and
-// only the rows that changed since the last frame are drawn and sent. The audio device is the sound card's
-// clock: its callback raises the timer interrupts for the samples it needs
-// and turns the direct-output bytes into the stream, held from one write to
-// the next; the speaker's tones are mixed in as square waves. Without an
-// audio device the timer interrupts come from machine time and the program
-// runs on silently.
+// only the rows that changed since the last frame are drawn and sent. The audio device is the sound
+// card's clock: its callback raises the timer interrupts for the samples it needs and turns the
+// direct-output bytes into the stream, held from one write to the next; the speaker's tones are
+// mixed in as square waves. Without an audio device the timer interrupts come from machine time and
+// the program runs on silently.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -78,7 +77,7 @@ class SdlHost : public pc::Host {
   int64_t next_frame_ns_ = 0;
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
   bool suppress_text_ = false;
-  std::vector<uint8_t> shown_;  // what the shown frame was made from (see DisplayState)
+  std::vector<uint8_t> shown_;      // what the shown frame was made from (see DisplayState)
   std::vector<uint8_t> shown_rgb_;  // the shown frame itself, to find the rows that changed
   int shown_w_ = 0, shown_h_ = 0;
   bool redraw_ = true;  // the window needs the whole frame again (resized, exposed)
