@@ -178,7 +178,8 @@ void SetIntVec(uint8_t n, InterruptHandler handler) {
   while (slot < irq.stub_count && irq.stubs[slot] != handler) ++slot;
   if (slot == irq.stub_count) {
     if (irq.stub_count == kMaxStubs) return;  // the ROM has no room for more stubs
-    irq.stubs[irq.stub_count++] = handler;
+    irq.stubs[slot] = handler;  // the stub exists before any vector points at it
+    ++irq.stub_count;
   }
   const uint16_t ofs = uint16_t(dev::kStubBase + 4 * slot);
   Mem(kRomSeg, ofs) = 0xEA;  // a far jump into the handler, as a TSR's entry would be
@@ -186,8 +187,12 @@ void SetIntVec(uint8_t n, InterruptHandler handler) {
 }
 
 void SetIntVec(uint8_t n, FarPtr vector) {
+  // DOS changes a vector with interrupts off, so no interrupt sees half of it.
+  const bool lock = machine.host && HostDrivesIrq0() && !in_host_interrupt;
+  if (lock) machine.host->LockInterrupts();
   SetMemW(0, uint16_t(n * 4), vector.ofs);
   SetMemW(0, uint16_t(n * 4 + 2), vector.seg);
+  if (lock) machine.host->UnlockInterrupts();
 }
 
 FarPtr GetIntVec(uint8_t n) {

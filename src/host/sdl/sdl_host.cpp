@@ -198,7 +198,11 @@ void SdlHost::FillAudio(int16_t* out, int count) {
   const double speaker_step = double(speaker_hz_.load()) / pacer_.device_rate_hz;
   for (int i = 0; i < count; ++i) {
     for (int n = pacer_.Step(pc::TimerDivisor()); n > 0; --n) pc::RaiseTimerInterrupt();
-    int v = (int(card_level_) - 128) * 200;
+    // The card's output is AC-coupled: a held level (0 when the sound is
+    // switched off) clicks once and then settles to silence.
+    const double level = (int(card_level_) - 128) * 200.0;
+    card_dc_ += (level - card_dc_) * (2 * 3.14159265 * 5.0 / pacer_.device_rate_hz);
+    int v = int(level - card_dc_);
     if (speaker_step > 0) {
       speaker_phase_ = std::fmod(speaker_phase_ + speaker_step, 1.0);
       v += speaker_phase_ < 0.5 ? 6000 : -6000;
@@ -360,6 +364,10 @@ void SdlHost::Present() {
 }
 
 int64_t SdlHost::Sync(int64_t& now_ns) {
+  if (audio_device_ && !audio_started_) {
+    SDL_PauseAudioDevice(audio_device_, 0);
+    audio_started_ = true;
+  }
   PumpEvents();
   int64_t wall = WallNs() - wall_origin_ns_ + machine_origin_ns_;
   if (now_ns < wall - 100 * kMs) {

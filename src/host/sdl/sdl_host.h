@@ -69,10 +69,12 @@ class SdlHost : public pc::Host {
 
   SDL_Window* window_ = nullptr;
   uint32_t audio_device_ = 0;
+  bool audio_started_ = false;  // the device runs from the first Sync, after power-on
   IrqPacer pacer_;
   std::atomic<uint16_t> speaker_hz_{0};
   double speaker_phase_ = 0;
   uint8_t card_level_ = 128;  // the DSP's DAC holds its last byte
+  double card_dc_ = 0;        // the coupling capacitor's charge (a 5 Hz high-pass)
   int64_t wall_origin_ns_ = 0, machine_origin_ns_ = 0;
   int64_t next_frame_ns_ = 0;
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
