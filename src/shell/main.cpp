@@ -51,6 +51,9 @@ int RunHeadless(const host::Options& options) {
   }
   host::HeadlessHost headless(std::move(steps), options.out_dir,
                               int64_t(options.max_seconds * 1e9));
+  // Interrupted from outside: the same clean end as the script's end.
+  std::signal(SIGINT, [](int) { pc::RequestQuit(); });
+  std::signal(SIGTERM, [](int) { pc::RequestQuit(); });
   pc::PowerOn(options.machine, &headless);
   pc::TypeCommandLine("vok");
   const int code = pc::RunProgram(&VokMain);
