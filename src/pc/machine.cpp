@@ -178,7 +178,7 @@ void SetIntVec(uint8_t n, InterruptHandler handler) {
   while (slot < irq.stub_count && irq.stubs[slot] != handler) ++slot;
   if (slot == irq.stub_count) {
     if (irq.stub_count == kMaxStubs) return;  // the ROM has no room for more stubs
-    irq.stubs[slot] = handler;  // the stub exists before any vector points at it
+    irq.stubs[slot] = handler;                // the stub exists before any vector points at it
     ++irq.stub_count;
   }
   const uint16_t ofs = uint16_t(dev::kStubBase + 4 * slot);
@@ -296,14 +296,38 @@ void ResetInterrupts() {
 
 // ---- ports ----
 
+namespace {
+
+// Machine time right after the last read of the status port. A read that
+// comes exactly then, outside the vertical blanking, is a tight polling
+// loop waiting for it: nothing else has happened in between, so time may go
+// on in one step to just before the blanking begins. The read still sees
+// what it would have seen (the status does not change before the edge), and
+// interrupts and host checkpoints still come on the way. Inside the blanking
+// every read takes its microsecond, so a retrace is never cut short.
+int64_t status_read_end_ns = -1;
+
+int64_t BlankingStartAfter(int64_t t) {
+  return t - t % kFrameNs + kFrameNs - kBlankNs;
+}
+
+}  // namespace
+
 uint8_t In(uint16_t port) {
-  Charge(Costs::kPortAccess);
   if (port == 0x3DA) {
+    if (!in_host_interrupt && machine.now_ns == status_read_end_ns) {
+      const int64_t skip =
+          BlankingStartAfter(machine.now_ns) - 2 * Costs::kPortAccess - machine.now_ns;
+      if (skip > 0) Charge(skip);
+    }
+    Charge(Costs::kPortAccess);
     PollPoint();
     uint8_t status = 0;
     dev::VgaIn(port, status);
+    if (!in_host_interrupt) status_read_end_ns = machine.now_ns;
     return status;
   }
+  Charge(Costs::kPortAccess);
   uint8_t value = 0xFF;
   if (dev::VgaIn(port, value) || dev::BlasterIn(port, value) || dev::PicIn(port, value)) {
     return value;

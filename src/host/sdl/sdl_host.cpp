@@ -314,31 +314,51 @@ void SdlHost::Present() {
   std::vector<uint8_t> state;
   DisplayState(pc::Now(), state);
   if (!redraw_ && state == shown_) return;  // an idle screen costs no drawing
-  shown_ = std::move(state);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->format->BytesPerPixel != 4) return;
-  const Image img = RenderDisplay(pc::Now());
+  const bool graphics = pc::CurrentMode() == pc::VideoMode::kGraphics;
+  // Mode 13h straight from video memory; text mode through the renderer.
+  Image text;
+  if (!graphics) text = RenderDisplay(pc::Now());
+  const int src_w = graphics ? 320 : text.width, src_h = graphics ? 200 : text.height;
   const int ow = surface->w, oh = surface->h;
   const int w = std::max(1, std::min(ow, oh * 4 / 3)), h = std::max(1, w * 3 / 4);
-  if (w != dst_w_ || h != dst_h_ || img.width != shown_w_ || img.height != shown_h_) redraw_ = true;
+  if (w != dst_w_ || h != dst_h_ || src_w != shown_w_ || src_h != shown_h_ ||
+      state.size() != shown_.size()) {
+    redraw_ = true;
+  }
   dst_w_ = w;
   dst_h_ = h;
   dst_x_ = (ow - w) / 2;
   dst_y_ = (oh - h) / 2;
+  constexpr size_t kDacAt = 1, kFrameAt = 1 + 768;  // where DisplayState puts them
+  const bool same_palette = !redraw_ && std::equal(state.begin() + kDacAt, state.begin() + kFrameAt,
+                                                   shown_.begin() + kDacAt);
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const auto c = [&](int k) { return uint8_t(pc::Dac()[i * 3 + k] * 255 / 63); };
+    colours[i] = SDL_MapRGB(surface->format, c(0), c(1), c(2));
+  }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   std::vector<int> source_x(static_cast<size_t>(w));
-  for (int x = 0; x < w; ++x) source_x[size_t(x)] = x * img.width / w;
-  std::vector<uint32_t> row(size_t(img.width));
+  for (int x = 0; x < w; ++x) source_x[size_t(x)] = x * src_w / w;
+  std::vector<uint32_t> row(static_cast<size_t>(src_w));
   std::vector<SDL_Rect> dirty;
-  const size_t stride = size_t(img.width) * 3;
-  for (int y = 0; y < img.height; ++y) {
-    const uint8_t* src = &img.rgb[size_t(y) * stride];
-    if (!redraw_ && std::equal(src, src + stride, &shown_rgb_[size_t(y) * stride])) continue;
-    for (int x = 0; x < img.width; ++x) {
-      row[size_t(x)] = SDL_MapRGB(surface->format, src[x * 3], src[x * 3 + 1], src[x * 3 + 2]);
+  for (int y = 0; y < src_h; ++y) {
+    if (graphics) {
+      const uint8_t* pixels = &state[kFrameAt + size_t(y) * 320];
+      if (same_palette && std::equal(pixels, pixels + 320, &shown_[kFrameAt + size_t(y) * 320]))
+        continue;
+      for (int x = 0; x < 320; ++x) row[size_t(x)] = colours[pixels[x]];
+    } else {
+      const size_t stride = size_t(src_w) * 3;
+      const uint8_t* rgb = &text.rgb[size_t(y) * stride];
+      if (!redraw_ && std::equal(rgb, rgb + stride, &shown_rgb_[size_t(y) * stride])) continue;
+      for (int x = 0; x < src_w; ++x)
+        row[size_t(x)] = SDL_MapRGB(surface->format, rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
     }
-    const int y0 = dst_y_ + y * h / img.height, y1 = dst_y_ + (y + 1) * h / img.height;
+    const int y0 = dst_y_ + y * h / src_h, y1 = dst_y_ + (y + 1) * h / src_h;
     for (int dy = y0; dy < y1; ++dy) {
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                   size_t(dy) * surface->pitch) +
@@ -357,9 +377,10 @@ void SdlHost::Present() {
   } else if (!dirty.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, dirty.data(), int(dirty.size()));
   }
-  shown_rgb_ = img.rgb;
-  shown_w_ = img.width;
-  shown_h_ = img.height;
+  shown_ = std::move(state);
+  shown_rgb_ = std::move(text.rgb);
+  shown_w_ = src_w;
+  shown_h_ = src_h;
   redraw_ = false;
 }
 
