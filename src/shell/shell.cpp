@@ -28,12 +28,6 @@ namespace {
 
 bool files_written = false;
 
-// The closing fade takes the music down with the picture: four steps a
-// level, at entries 150, 180, 210 and 240.
-void LowerVolume(uint8_t index) {
-  if (SoundPort != 0 && index % 30 == 0 && MusicVolume > 0) MusicVolume = uint16_t(MusicVolume - 1);
-}
-
 void StartUp() {
   ExtractFiles();
   files_written = true;
@@ -80,6 +74,12 @@ void ShutDown() {
 }
 
 }  // namespace
+
+// Four steps a level, at entries 150, 180, 210 and 240: 64 levels take a
+// full 256 down to 0 as the picture reaches black.
+void LowerVolume(uint8_t index) {
+  if (SoundPort != 0 && index % 30 == 0 && MusicVolume > 0) MusicVolume = uint16_t(MusicVolume - 1);
+}
 
 void ChooseInputDevice(bool driver_present) {
   if (driver_present) SetMouseRanges();

@@ -22,6 +22,9 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location);
 void ChooseInputDevice(bool driver_present);
 // Darkens the 16 text colours through the video BIOS.
 void TextPaletteFade();
+// The closing fade's action after palette entry index: with a sound card,
+// MusicVolume one down at the multiples of 30, never below 0.
+void LowerVolume(uint8_t index);
 // "··V·O·K··" into the BIOS keyboard buffer, for the DOS prompt.
 void WriteExitSignature();
 
