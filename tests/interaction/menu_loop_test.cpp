@@ -1,10 +1,12 @@
 // The menu loop: the click regions of a menu and its button, Escape up the
 // tree, and a key read in the same pass as a click.
+#include <algorithm>
 #include <vector>
 
 #include "fixture.h"
 #include "menu/menu_tree.h"
 #include "music/player.h"
+#include "vga/artwork.h"
 
 namespace {
 
@@ -48,6 +50,25 @@ TEST_F(MenuLoop, RowsAndTheButtonAreClickRegions) {
       EXPECT_TRUE(r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0 && r.code == 0) << i;
     }
   }
+}
+
+TEST_F(MenuLoop, OnlyLaterRedrawsRestoreTheBackground) {
+  // Row 5 from column 200 on: no menu text, button or pointer reaches it.
+  const auto shows_background = [] {
+    return std::equal(BackgroundPicture + 5 * 320 + 200, BackgroundPicture + 6 * 320,
+                      Frame() + 5 * 320 + 200);
+  };
+  FillPattern();
+  pc::PushKey(27, 1);
+  ASSERT_TRUE(Finishes(RunMenuLoop));
+  EXPECT_FALSE(shows_background());
+
+  FillPattern();
+  Enter(4);
+  pc::PushKey(27, 1);
+  pc::PushKey(27, 1);
+  ASSERT_TRUE(Finishes(RunMenuLoop));
+  EXPECT_TRUE(shows_background());
 }
 
 TEST_F(MenuLoop, ASubmenuHasItsOwnRegions) {

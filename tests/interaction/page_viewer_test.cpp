@@ -3,8 +3,10 @@
 // two small reviews.
 #include "content/page_viewer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,9 +21,9 @@ class Viewer : public Interaction {
   void SetUp() override {
     Interaction::SetUp();
     UseMouse = false;
-    // Review 0 has 31 page lines (16 header, 12 text, 3 closing), review 1
-    // has 30.
-    std::vector<ReviewRecord> records(2);
+    // A review page has 16 header lines, its text and 3 closing lines:
+    // review 0 has 31, review 1 30, review 2 27 and review 3 26.
+    std::vector<ReviewRecord> records(4);
     records[0].game_name.Assign("Tunnel Fury");
     records[0].review_line_count = 12;
     records[0].playability = 8;
@@ -31,6 +33,10 @@ class Viewer : public Interaction {
     records[1].game_name.Assign("Hollow Spire");
     records[1].first_text_line = 12;
     records[1].review_line_count = 11;
+    records[2].game_name.Assign("Fraction Castle");
+    records[2].review_line_count = 8;
+    records[3].game_name.Assign("Gambit Master Chess");
+    records[3].review_line_count = 7;
     std::ofstream(dir / kIssueIndexName, std::ios::binary)
         .write(reinterpret_cast<const char*>(records.data()),
                std::streamsize(records.size() * sizeof(ReviewRecord)));
@@ -95,6 +101,19 @@ class Viewer : public Interaction {
   static constexpr uint8_t kMark = 0xEE;
 };
 
+// True when the line has a character to draw beside spaces and escapes.
+bool HasInk(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(line[i]);
+    if (ch == 0xFA || ch == 0xFB) {
+      ++i;
+    } else if (ch != ' ') {
+      return true;
+    }
+  }
+  return false;
+}
+
 constexpr std::pair<uint8_t, uint8_t> kEsc{27, 1}, kUp{0, 72}, kPageUp{0, 73}, kDown{0, 80},
     kPageDown{0, 81};
 
@@ -133,6 +152,8 @@ TEST_F(Viewer, PagingByLinesPerPage) {
        {30, 59, 88, 0, 59, 30, 1, 0}},
       {100, 28, 29, {kDown, kPageUp, kEsc}, {0, 0}},
       {1, 30, 26, {kPageDown, kDown, kUp, kEsc}, {27, 0, 1}},
+      {2, 27, 26, {kDown, kDown, kUp, kEsc}, {27, 0, 1}},
+      {3, 26, 26, {kDown, kPageDown, kEsc}, {0, 0}},
   };
   for (const auto& c : cases) {
     bool finished = false;
@@ -141,10 +162,29 @@ TEST_F(Viewer, PagingByLinesPerPage) {
     EXPECT_EQ(PageLineCount, c.lines) << int(c.code);
     EXPECT_EQ(LinesPerPage, c.per_page) << int(c.code);
     ASSERT_EQ(shots.size(), c.keys.size()) << int(c.code);
+    // The first screen page shows its lines and no more: the last one is
+    // drawn where it has ink, and the backdrop below it is bare.
+    const int shown = std::min(c.lines, c.per_page);
+    if (HasInk(PageBuffer[shown].View())) {
+      int ink = 0;
+      for (int y = 10 + 6 * (shown - 1); y <= 10 + 6 * shown; ++y)
+        for (int x = 0; x < 320; ++x) ink += shots[0].frame[y * 320 + x] != 51 + y / 4;
+      EXPECT_GT(ink, 0) << int(c.code);
+    }
+    const int bottom = c.code <= kMaxReviewNumber ? 167 : 187;
+    for (int y = 10 + 6 * shown + 1; y <= bottom; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        ASSERT_EQ(shots[0].frame[y * 320 + x], 51 + y / 4) << int(c.code) << " " << x << "," << y;
+      }
+    }
     for (size_t i = 0; i < c.tops.size(); ++i) {
       const std::vector<uint8_t> want =
           c.tops[i] == 0 ? Marked(shots[i]) : Turned(shots[i], c.tops[i]);
       EXPECT_TRUE(shots[i + 1].frame == want) << int(c.code) << " key " << i;
+      // A review's turn keeps its score bars and labels.
+      if (c.code <= kMaxReviewNumber) {
+        EXPECT_EQ(shots[i + 1].frame[170 * 320 + 80], 21) << int(c.code) << " key " << i;
+      }
     }
   }
 }
@@ -191,15 +231,19 @@ TEST_F(Viewer, ExtractOnlyOnAReview) {
       {103, {0, 18}, nullptr},
   };
   for (const auto& c : cases) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-      if (entry.path().extension() == ".rev") std::filesystem::remove(entry.path());
+    const auto extracts = [this] {
+      std::vector<std::filesystem::path> files;
+      for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != kIssueIndexName && name != kIssueTextName) files.push_back(entry.path());
+      }
+      return files;
+    };
+    for (const auto& file : extracts()) std::filesystem::remove(file);
     bool finished = false;
     Feed(c.code, {c.key, kEsc}, finished);
     ASSERT_TRUE(finished);
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-      files += entry.path().extension() == ".rev";
-    EXPECT_EQ(files, c.file != nullptr ? 1 : 0) << int(c.code);
+    EXPECT_EQ(extracts().size(), c.file != nullptr ? 1u : 0u) << int(c.code);
     if (c.file != nullptr) {
       EXPECT_TRUE(std::filesystem::exists(dir / c.file)) << c.file;
     }

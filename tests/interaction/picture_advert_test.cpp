@@ -57,6 +57,7 @@ TEST_F(Advert, AClickAnywhereEndsIt) {
 }
 
 TEST_F(Advert, ThePaletteRisesClampedAndTheLastRowIsBlack) {
+  FillPattern();  // the menu screen it replaces
   ASSERT_TRUE(Run([] { pc::PushKey(27, 1); }));
   EXPECT_EQ(last_row, std::vector<uint8_t>(320, 0));
   ASSERT_GE(fades.size(), 32u);  // a sync in most of the 8 ms waits
