@@ -307,6 +307,9 @@ void SdlHost::PumpEvents() {
         break;
     }
   }
+  // The text an Alt or Ctrl combination may type comes in the same batch;
+  // a later character is the reader's own.
+  suppress_text_ = false;
   if (quit_signal) pc::RequestQuit();
 }
 
