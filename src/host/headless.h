@@ -55,9 +55,6 @@ class HeadlessHost : public pc::Host {
   // and the card's output as wav_path when one is given. False when a file
   // could not be written (error says which).
   bool Finish(const std::string& wav_path, std::string& error);
-  // Snapshots that could not be written.
-  const std::vector<std::string>& Failures() const { return failures_; }
-  const std::vector<uint8_t>& CardSamples() const { return card_; }
 
  private:
   std::vector<ScriptStep> steps_;

@@ -68,10 +68,6 @@ void MouseInt(Regs& r) {
   }
 }
 
-bool MouseInstalled() {
-  return mouse.installed;
-}
-
 void SetPointerMapping(PointerMapping mapping) {
   mouse.mapping = mapping;
 }

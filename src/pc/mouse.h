@@ -21,8 +21,6 @@ namespace pc {
 // Each call costs Costs::kMouseCall. Without a driver nothing happens.
 void MouseInt(Regs& r);
 
-bool MouseInstalled();
-
 // How the program turns driver coordinates into its cursor's hot spot:
 // hot_x = x / divisor_x + hot_dx, hot_y = y / divisor_y + hot_dy. A program
 // declares this once; hosts then place the pointer by the screen pixel

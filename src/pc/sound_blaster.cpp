@@ -24,9 +24,6 @@ Dsp dsp;
 
 }  // namespace
 
-uint16_t BlasterBase() {
-  return dsp.base;
-}
 bool BlasterSpeakerOn() {
   return dsp.speaker_on;
 }

@@ -7,8 +7,6 @@
 
 namespace pc {
 
-// The card's base port (210h..260h), or 0 when the machine has none.
-uint16_t BlasterBase();
 // True once D1h has been written since the last reset.
 bool BlasterSpeakerOn();
 // The last time constant written with 40h.
