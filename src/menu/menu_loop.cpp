@@ -27,7 +27,8 @@ namespace {
 
 enum LoopFlag : uint8_t { kQuitRequested = 1, kRedrawRequested = 2, kFirstPass = 4 };
 
-constexpr int kGlyphW = 5, kGlyphH = 5;  // style 1
+// The layout is in style-1 cells: W and H of the font, a pitch of H + 1.
+constexpr int kGlyphW = FontMetrics[0].w, kGlyphH = FontMetrics[0].h;
 
 void ForgetBalls() {
   for (int n = 0; n < 3; ++n) BallDrawnX[n] = BallDrawnY[n] = -1;
