@@ -349,29 +349,45 @@ void SdlHost::Present() {
   std::vector<uint32_t> row(static_cast<size_t>(src_w));
   std::vector<SDL_Rect> dirty;
   for (int y = 0; y < src_h; ++y) {
+    // The span of source columns that changed in this row (all of them
+    // after a palette change or for a new window).
+    int first = 0, last = src_w - 1;
     if (graphics) {
       const uint8_t* pixels = &state[kFrameAt + size_t(y) * 320];
-      if (same_palette && std::equal(pixels, pixels + 320, &shown_[kFrameAt + size_t(y) * 320]))
-        continue;
-      for (int x = 0; x < 320; ++x) row[size_t(x)] = colours[pixels[x]];
+      if (same_palette) {
+        const uint8_t* before = &shown_[kFrameAt + size_t(y) * 320];
+        while (first < 320 && pixels[first] == before[first]) ++first;
+        if (first == 320) continue;
+        while (pixels[last] == before[last]) --last;
+      }
+      for (int x = first; x <= last; ++x) row[size_t(x)] = colours[pixels[x]];
     } else {
       const size_t stride = size_t(src_w) * 3;
       const uint8_t* rgb = &text.rgb[size_t(y) * stride];
       if (!redraw_ && std::equal(rgb, rgb + stride, &shown_rgb_[size_t(y) * stride])) continue;
-      for (int x = 0; x < src_w; ++x)
+      for (int x = 0; x < src_w; ++x) {
         row[size_t(x)] = SDL_MapRGB(surface->format, rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
+      }
     }
+    // Window columns whose source column lies in first..last.
+    const int x0 = (first * w + src_w - 1) / src_w, x1 = ((last + 1) * w + src_w - 1) / src_w;
     const int y0 = dst_y_ + y * h / src_h, y1 = dst_y_ + (y + 1) * h / src_h;
     for (int dy = y0; dy < y1; ++dy) {
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                   size_t(dy) * surface->pitch) +
                       dst_x_;
-      for (int x = 0; x < w; ++x) out[x] = row[size_t(source_x[size_t(x)])];
+      for (int x = x0; x < x1; ++x) out[x] = row[size_t(source_x[size_t(x)])];
     }
-    if (!dirty.empty() && dirty.back().y + dirty.back().h == y0) {
-      dirty.back().h += y1 - y0;
-    } else {
-      dirty.push_back(SDL_Rect{dst_x_, y0, w, y1 - y0});
+    SDL_Rect& band = dirty.emplace_back(SDL_Rect{dst_x_ + x0, y0, x1 - x0, y1 - y0});
+    if (dirty.size() > 1) {
+      // Rows that follow one another share one rectangle, as wide as both.
+      SDL_Rect& previous = dirty[dirty.size() - 2];
+      if (previous.y + previous.h == y0) {
+        const int left = std::min(previous.x, band.x);
+        const int right = std::max(previous.x + previous.w, band.x + band.w);
+        previous = SDL_Rect{left, previous.y, right - left, previous.h + band.h};
+        dirty.pop_back();
+      }
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
