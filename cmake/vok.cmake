@@ -32,18 +32,15 @@ function(vok_fuzz name)
   add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -seed=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
-# vok_program_library(NAME): a static library of every .cpp in the current
-# folder; includes are written from src/ ("pc/dos.h", "vga/screen.h").
+# vok_program_library(NAME LINKS lib...): a static library of every .cpp in
+# the current folder, over the libraries of the layers below it (LINKS);
+# includes are written from src/ ("pc/dos.h", "vga/screen.h").
 function(vok_program_library name)
+  cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  if(NOT sources)
-    return()
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  set_property(GLOBAL APPEND PROPERTY VOK_PROGRAM_LIBRARIES ${name})
+  target_link_libraries(${name} PUBLIC ${L_LINKS})
 endfunction()
 
 # vok_add_subfolders(DIR): every folder of DIR that has a CMakeLists.txt, in

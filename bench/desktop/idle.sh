@@ -4,7 +4,7 @@
 # (percent of one core) and resident memory over a fixed time.
 #   bench/desktop/idle.sh [VOK] [SECONDS]
 set -euo pipefail
-vok=${1:-build/default/src/shell/vok}
+vok=${1:-build/default/src/vok}
 seconds=${2:-10}
 vok=$(realpath "$vok")
 work=$(mktemp -d)

@@ -37,9 +37,8 @@ void BM_FullTour(benchmark::State& state) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "tour.script") << kTour;
-  const char* bin = std::getenv("VOK_BINARY_DIR");
-  const std::string command = "cd '" + dir.string() + "' && '" + std::string(bin ? bin : ".") +
-                              "/src/shell/vok' --headless --script tour.script --out . >/dev/null";
+  const std::string command = "cd '" + dir.string() + "' && '" + std::string(VOK_PROGRAM) +
+                              "' --headless --script tour.script --out . >/dev/null";
   double wall_s = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "content/issue_files.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -28,45 +29,24 @@ std::string Labelled(std::string_view label, std::string_view value) {
 
 }  // namespace
 
-const GroupNames GroupTable[kGroupCount + 1] = {
-    {Name("Other"), Name("Other")},
-    {Name("QUASAR"), Name("Quasar Crack Team")},
-    {Name("LODESTAR"), Name("Lodestar International")},
-    {Name("IRONWOOD"), Name("Ironwood Releasing")},
-    {Name("CATALYST"), Name("Catalyst Software Division")},
-    {Name("GRIMOIRE"), Name("The Grimoire Circle")},
-    {Name("HALCYON"), Name("Halcyon Data Works")},
-    {Name("MANTIS"), Name("Mantis Cracking Corps")},
-    {Name("OUTRIDER"), Name("Outriders of the Net")},
-    {Name("PENUMBRA"), Name("Penumbra Software Guild")},
-    {Name("REDSHIFT"), Name("Redshift Couriers")},
-    {Name("SABLE"), Name("Sable Incorporated")},
-    {Name("TANGENT"), Name("Tangent Distribution Network")},
-    {Name("WYVERN"), Name("Wyvern Warez Alliance")},
-    {Name("ZEPHYR"), Name("Zephyr Release Team")},
-};
+const std::array<GroupNames, kGroupCount + 1> GroupTable = [] {
+  std::array<GroupNames, kGroupCount + 1> table;
+  for (int g = 0; g <= kGroupCount; ++g) {
+    table[g] = {Name(kGroupNameTexts[g].short_name), Name(kGroupNameTexts[g].long_name)};
+  }
+  return table;
+}();
 
-const PString<35> GameTypeNames[kGameTypeCount + 1] = {
-    Name("Other"),
-    Name("Action/Arcade"),
-    Name("Educational"),
-    Name("Board Game"),
-    Name("Role Playing"),
-    Name("Sports Simulation"),
-    Name("Flight Simulation"),
-    Name("Auto Simulation"),
-    Name("Graphic Adventure"),
-    Name("Text Adventure"),
-};
+const std::array<PString<35>, kGameTypeCount + 1> GameTypeNames = [] {
+  std::array<PString<35>, kGameTypeCount + 1> table;
+  for (int t = 0; t <= kGameTypeCount; ++t) table[t] = Name(kGameTypeNameTexts[t]);
+  return table;
+}();
 
 ReviewRecord CurrentReview;
 PString<kPageColumns> PageBuffer[kPageLines + 1];
 uint8_t PageLineCount = 0;
 uint8_t LinesPerPage = 26;
-
-std::string ColourEscape(int digit) {
-  return {char(kColourEscape), char('0' + digit)};
-}
 
 bool IsTrackedGroup(uint8_t group_number) {
   return group_number >= 1 && group_number <= kGroupCount;

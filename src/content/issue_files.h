@@ -10,12 +10,14 @@
 // "Review Time" and "Reviewed By". Every failure of the files (missing,
 // short, a seek past the end) stops the program with its DOS error code.
 // Nothing stays open or cached between calls.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "content/issue_names.h"
 #include "content/pstring.h"
-#include "vga/font.h"  // kColourEscape, kStyleEscape
+#include "vga/text_escapes.h"
 
 inline constexpr const char* kIssueIndexName = "vokissue.idx";
 inline constexpr const char* kIssueTextName = "vokissue.txt";
@@ -23,9 +25,6 @@ inline constexpr uint16_t kTextLineBytes = 60;
 inline constexpr int kShownLineColumns = 50;
 inline constexpr int kMaxReviewLines = 105;
 inline constexpr int kMaxReviewNumber = 50;
-
-// The colour escape for colour `digit`: 0xFA and the digit character.
-std::string ColourEscape(int digit);
 
 #pragma pack(push, 1)
 struct ReviewRecord {
@@ -88,10 +87,8 @@ struct GroupNames {
   PString<35> short_name;  // review headers
   PString<35> long_name;   // release-list headings and statistics
 };
-inline constexpr int kGroupCount = 14;
-inline constexpr int kGameTypeCount = 9;
-extern const GroupNames GroupTable[kGroupCount + 1];         // 0 "Other", 1..14
-extern const PString<35> GameTypeNames[kGameTypeCount + 1];  // 0 "Other", 1..9
+extern const std::array<GroupNames, kGroupCount + 1> GroupTable;         // 0 "Other", 1..14
+extern const std::array<PString<35>, kGameTypeCount + 1> GameTypeNames;  // 0 "Other", 1..9
 
 // A group number outside 1..14 is a group of no table entry, and a type
 // number outside 1..9 a type of none: such records are read like number 0.

@@ -4,8 +4,7 @@
 
 #include "content/issue_files.h"
 #include "content/page_builder.h"
-#include "menu/menu_loop.h"
-#include "menu/pointer.h"
+#include "music/player.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -13,6 +12,7 @@
 #include "vga/backdrop.h"
 #include "vga/button.h"
 #include "vga/font.h"
+#include "vga/pointer.h"
 #include "vga/screen.h"
 #include "vga/shaded_line.h"
 
@@ -28,12 +28,12 @@ struct Button {
   ClickRegion region;
 };
 
-constexpr Button kLongPage[] = {{10, "Page Up", {8, 191, 54, 199, 327}},
-                                {70, "Page Down", {68, 191, 126, 199, 335}},
-                                {142, "Quit", {140, 191, 168, 199, 27}},
-                                {185, "Extract", {183, 191, 249, 199, 273}}};
-constexpr Button kShortPage[] = {{10, "Quit", {8, 191, 36, 199, 27}},
-                                 {48, "Extract", {50, 191, 116, 199, 273}}};
+constexpr Button kLongPage[] = {{10, "Page Up", {8, 191, 54, 199, kKeyUp}},
+                                {70, "Page Down", {68, 191, 126, 199, kKeyDown}},
+                                {142, "Quit", {140, 191, 168, 199, kKeyEscape}},
+                                {185, "Extract", {183, 191, 249, 199, kKeyAltE}}};
+constexpr Button kShortPage[] = {{10, "Quit", {8, 191, 36, 199, kKeyEscape}},
+                                 {48, "Extract", {50, 191, 116, 199, kKeyAltE}}};
 
 void DrawButtons() {
   const bool long_page = PageLineCount > 30;
@@ -117,7 +117,7 @@ void ExtractReview() {
     std::string plain;
     for (size_t i = 0; i < text.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c == 0xFA || c == 0xFB) {
+      if (c == kColourEscape || c == kStyleEscape) {
         ++i;  // the escape and the character after it
         continue;
       }
@@ -147,30 +147,28 @@ void ShowPage(uint8_t code) {
   while (!quit) {
     KeyCode key = PollPointer(PollMode::kMove);
     if (pc::KeyPressed()) {
-      uint8_t ch = pc::ReadKey();
-      if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 32);
-      key = ch != 0 ? ch : KeyCode(255 + pc::ReadKey());
+      key = ReadKeyCode();
     }
     switch (key) {
-      case 27:
-      case 81:
-      case 271:
+      case kKeyEscape:
+      case 'Q':
+      case kKeyAltQ:
         quit = true;
         break;
-      case 69:
-      case 273:
+      case 'E':
+      case kKeyAltE:
         if (IsReview()) ExtractReview();
         break;
-      case 327:
-      case 328:
+      case kKeyUp:
+      case kKeyPageUp:
         if (top > 1) {
           top = LinesPerPage < top ? top - LinesPerPage : 1;
           DrawPageLines(0, top);
           PollPointer(PollMode::kShow);
         }
         break;
-      case 335:
-      case 336:
+      case kKeyDown:
+      case kKeyPageDown:
         if (PageLineCount - top + 1 > LinesPerPage) {
           top += LinesPerPage;
           DrawPageLines(0, top);

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "content/group_totals.h"
 #include "content/issue_files.h"
-#include "content/release_lists.h"
 
 const int32_t PreviousMeggage[15] = {};
 const double PreviousScore[15] = {};

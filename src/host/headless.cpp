@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -12,6 +14,7 @@
 #include "host/png.h"
 #include "host/wav.h"
 #include "pc/clock.h"
+#include "pc/dos.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -223,6 +226,35 @@ bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
   }
   if (!failures_.empty()) return failed(out_dir_ + "/" + failures_.front());
   return true;
+}
+
+int RunHeadless(const Options& options, void (*program)()) {
+  std::ifstream file(options.script, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "vok: cannot read the script %s\n", options.script.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<ScriptStep> steps;
+  std::string error;
+  if (!ParseScript(text.str(), steps, error)) {
+    std::fprintf(stderr, "vok: %s: %s\n", options.script.c_str(), error.c_str());
+    return 2;
+  }
+  HeadlessHost headless(std::move(steps), options.out_dir, int64_t(options.max_seconds * 1e9));
+  // Interrupted from outside: the same clean end as the script's end.
+  std::signal(SIGINT, [](int) { pc::RequestQuit(); });
+  std::signal(SIGTERM, [](int) { pc::RequestQuit(); });
+  pc::PowerOn(options.machine, &headless);
+  pc::TypeCommandLine("vok");
+  const int code = pc::RunProgram(program);
+  pc::ShowPromptAfterExit();
+  if (!headless.Finish(options.wav, error)) {
+    std::fprintf(stderr, "vok: %s\n", error.c_str());
+    return code ? code : 1;
+  }
+  return code;
 }
 
 }  // namespace host

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "host/options.h"
 #include "pc/host.h"
 
 namespace host {
@@ -34,6 +35,11 @@ struct ScriptStep {
   int x = 0, y = 0;
   std::string name;
 };
+
+// Runs the program on the headless host as the options say (the script,
+// the output folder, the machine-time limit, the card recording); returns
+// the program's exit code, or 2 for a script that cannot be read or parsed.
+int RunHeadless(const Options& options, void (*program)());
 
 // The text screen's 25 lines as UTF-8, trailing blanks dropped.
 bool WriteText(const std::string& path);

@@ -2,26 +2,24 @@
 
 #include <string>
 
+#include "content/group_totals.h"
 #include "content/issue_files.h"
 #include "content/page_builder.h"
 #include "content/page_viewer.h"
-#include "content/release_lists.h"
 #include "content/statistics.h"
 #include "menu/menu_tree.h"
-#include "menu/pointer.h"
+#include "menu/release_lists.h"
 #include "music/player.h"
 #include "pc/keyboard.h"
-#include "shell/vok.h"
 #include "vga/backdrop.h"
 #include "vga/balls.h"
 #include "vga/button.h"
 #include "vga/font.h"
 #include "vga/palette.h"
 #include "vga/picture_advert.h"
+#include "vga/pointer.h"
 #include "vga/screen.h"
 #include "vga/shaded_line.h"
-
-bool SoundOn = true;
 
 namespace {
 
@@ -61,39 +59,39 @@ void ShowTextModeScreen(uint8_t page) {
 
 void RunAction(const MenuItem& item) {
   switch (item.action) {
-    case 1:
+    case kActionSubmenu:
       ++MenuDepth;
       ParentMenus[MenuDepth] = CurrentMenu;
       CurrentMenu = item.argument;
       break;
-    case 3:
+    case kActionPictureAdvert:
       ShowPictureAdvert(item.argument);
       break;
-    case 4:
+    case kActionPage:
       ShowPage(item.argument);
       break;
-    case 5:
+    case kActionTextScreen:
       ShowTextModeScreen(item.argument);
       break;
-    case 6:
+    case kActionToggleSound:
       if (SoundPort != 0) MusicVolume = SoundOn ? 0 : 256;
       SoundOn = !SoundOn;
       break;
-    case 7:
+    case kActionSort:
       if (item.argument == SortMode) break;
       DrawShadedLine(10, 60, 1, "Sorting...", ShadeMode::kMetallic);
       SortMode = item.argument;
       BuildReleaseLists(SortMode);
       break;
-    case 8:
+    case kActionToggleBalls:
       if (BallsEnabled) DrawBalls(BallTargetX, BallTargetY, true);
       BallsEnabled = !BallsEnabled;
       break;
-    case 9:
-      ShowPage(60);
+    case kActionSizeTable:
+      ShowPage(kSizeTablePage);
       break;
-    case 10:
-      ShowPage(61);
+    case kActionScoreTable:
+      ShowPage(kScoreTablePage);
       break;
     default:
       break;
@@ -116,7 +114,7 @@ void RunMenuLoop() {
                                     uint16_t((kGlyphW + 1) * menu.items[i].text.length + 20),
                                     uint16_t((kGlyphH + 1) * i + 19), menu.items[i].key};
     }
-    ClickRegions[n + 1] = ClickRegion{8, 191, 36, 199, 27};
+    ClickRegions[n + 1] = ClickRegion{8, 191, 36, 199, kKeyEscape};
     RegionCount = uint8_t(n + 1);
     if (!(state & kFirstPass)) RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);
     state = 0;
@@ -133,9 +131,7 @@ void RunMenuLoop() {
       KeyCode code = PollPointer(PollMode::kMove);
       if (BallsEnabled) StepBalls();
       if (pc::KeyPressed()) {
-        uint8_t ch = pc::ReadKey();
-        if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 32);
-        code = ch != 0 ? ch : KeyCode(255 + pc::ReadKey());  // a key replaces a click
+        code = ReadKeyCode();  // a key replaces a click
       }
       for (int i = 1; i <= Menus[CurrentMenu].ItemCount && !(state & kRedrawRequested); ++i) {
         if (Menus[CurrentMenu].items[i].key == code) {
@@ -144,7 +140,7 @@ void RunMenuLoop() {
           state |= kRedrawRequested;
         }
       }
-      if (code == 27) {
+      if (code == kKeyEscape) {
         ForgetBalls();
         if (MenuDepth == 0) {
           state |= kQuitRequested;

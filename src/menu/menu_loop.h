@@ -3,8 +3,4 @@
 // pointer and the balls kept moving, and the action of the item the reader
 // chooses by key or click. Returns when the reader leaves the top menu.
 
-// Whether sound is wanted: the music's volume, the click beeps and the
-// extract signal follow it. Initially on.
-extern bool SoundOn;
-
 void RunMenuLoop();

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "content/pstring.h"
-#include "menu/pointer.h"
+#include "vga/pointer.h"
 
 // Action codes of menu items.
 inline constexpr uint8_t kActionNone = 0;

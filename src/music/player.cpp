@@ -7,6 +7,8 @@
 #include "pc/ports.h"
 
 std::atomic<uint16_t> MusicVolume{256};
+uint16_t SoundPort = 0;
+bool SoundOn = true;
 bool MusicPlaying = false;
 uint16_t OutputPort = 0;
 uint16_t PlayerDivisor = 253;

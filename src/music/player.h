@@ -24,6 +24,13 @@
 #include "pc/interrupts.h"
 
 extern std::atomic<uint16_t> MusicVolume;
+
+// The sound switches the whole program shares: the DSP write port of the card
+// found at start-up (base + 0Ch, 0 without a card), and whether the reader
+// wants sound (the music's volume, the click beeps and the extract signal
+// follow it; initially on).
+extern uint16_t SoundPort;
+extern bool SoundOn;
 extern bool MusicPlaying;
 extern uint16_t OutputPort;     // the DSP write port given to LoadAndPlay
 extern uint16_t PlayerDivisor;  // the timer divisor D, 1..255

@@ -14,6 +14,7 @@
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/devices.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 
@@ -282,13 +283,11 @@ void ShowPromptAfterExit() {
   if (WhereX() != 1) WriteLn();
   Write(kDosPrompt);
   // The shell reads the buffer through the BIOS; only printable keys echo.
-  while (MemW(kBiosDataSeg, kKbdHead) != MemW(kBiosDataSeg, kKbdTail)) {
-    const uint16_t head = MemW(kBiosDataSeg, kKbdHead);
-    const uint8_t ch = uint8_t(MemW(kBiosDataSeg, head));
-    SetMemW(kBiosDataSeg, kKbdHead,
-            uint16_t(head + 2 >= kKbdBufferEnd ? kKbdBufferStart : head + 2));
+  for (const uint16_t word : BufferedKeys()) {
+    const uint8_t ch = uint8_t(word);
     if (ch >= 0x20) WriteChar(ch);
   }
+  SetMemW(kBiosDataSeg, kKbdHead, MemW(kBiosDataSeg, kKbdTail));
 }
 
 namespace dev {

@@ -47,6 +47,17 @@ uint8_t ReadKey() {
   return ascii;
 }
 
+std::vector<uint16_t> BufferedKeys() {
+  std::vector<uint16_t> words;
+  uint16_t head = MemW(kBiosDataSeg, kKbdHead);
+  const uint16_t tail = MemW(kBiosDataSeg, kKbdTail);
+  while (head != tail && head >= kKbdBufferStart && head < kKbdBufferEnd && words.size() < 16) {
+    words.push_back(MemW(kBiosDataSeg, head));
+    head = NextSlot(head);
+  }
+  return words;
+}
+
 namespace dev {
 void ResetKeyboard() {
   pending_scan = -1;

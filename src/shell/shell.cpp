@@ -1,11 +1,10 @@
 #include <string>
 
 #include "content/ansi.h"
-#include "content/release_lists.h"
 #include "embedded/files.h"
 #include "menu/menu_loop.h"
 #include "menu/menu_tree.h"
-#include "menu/pointer.h"
+#include "menu/release_lists.h"
 #include "music/player.h"
 #include "pc/console.h"
 #include "pc/dos.h"
@@ -20,9 +19,8 @@
 #include "vga/font.h"
 #include "vga/intro.h"
 #include "vga/palette.h"
+#include "vga/pointer.h"
 #include "vga/screen.h"
-
-uint16_t SoundPort = 0;
 
 namespace {
 
@@ -90,14 +88,9 @@ void ChooseInputDevice(bool driver_present) {
     pc::Write("[M]ouse ");
     pc::Write("[N]one");
     for (;;) {
-      uint8_t ch = pc::ReadKey();
-      if (ch == 0) {
-        pc::ReadKey();  // an extended key: ignored
-        continue;
-      }
-      if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 32);
-      if (ch == 'M') break;
-      if (ch == 'N') {
+      const KeyCode key = ReadKeyCode();  // an extended key matches neither
+      if (key == 'M') break;
+      if (key == 'N') {
         UseMouse = false;
         break;
       }

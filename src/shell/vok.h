@@ -7,9 +7,6 @@
 
 #include "pc/interrupts.h"
 
-// The Sound Blaster's DSP write port (base + 0Ch), or 0 without a card.
-extern uint16_t SoundPort;
-
 // The program: runs start-up, menus and shutdown. A quit request of the
 // host unwinds to here, which stops the music, removes the data files and
 // returns (exit code 0, no report).

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "menu/pointer.h"
 #include "vga/artwork.h"
+#include "vga/pointer.h"
 #include "vga/screen.h"
 
 void CopyBackground() {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "menu/pointer.h"
 #include "pc/clock.h"
 #include "vga/artwork.h"
 #include "vga/degrees.h"
+#include "vga/pointer.h"
 #include "vga/screen.h"
 
 int16_t BallTargetX[3] = {-1, -1, -1}, BallTargetY[3] = {-1, -1, -1};

@@ -17,14 +17,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vga/text_escapes.h"
+
 struct GlyphCell {
   uint8_t w = 0, h = 0;
 };
 // Cell sizes of styles 1 and 2, at [style - 1].
 inline constexpr GlyphCell FontMetrics[2] = {{5, 5}, {6, 6}};
-
-inline constexpr uint8_t kColourEscape = 0xFA;
-inline constexpr uint8_t kStyleEscape = 0xFB;
 
 // Per style, glyphs 1..65 as 8x8 cells of ready colour values, byte
 // (g, r, c) at (g - 1) * 64 + (r - 1) * 8 + (c - 1): 0 unlit; lit, the row

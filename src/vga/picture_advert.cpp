@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "embedded/files.h"
-#include "menu/pointer.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
@@ -11,6 +10,7 @@
 #include "vga/artwork.h"
 #include "vga/backdrop.h"
 #include "vga/palette.h"
+#include "vga/pointer.h"
 #include "vga/screen.h"
 
 void ShowPictureAdvert(uint8_t) {
@@ -28,7 +28,7 @@ void ShowPictureAdvert(uint8_t) {
   }
   while (!pc::KeyPressed() && PollPointer(PollMode::kCheck) == 0) {
   }
-  if (pc::KeyPressed() && pc::ReadKey() == 0) pc::ReadKey();
+  if (pc::KeyPressed()) ReadKeyCode();
   BlackOutBackground();
   RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);
   FadeInBackground();

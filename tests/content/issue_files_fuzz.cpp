@@ -9,8 +9,8 @@
 
 #include "content/issue_files.h"
 #include "content/page_builder.h"
-#include "content/release_lists.h"
 #include "menu/menu_tree.h"
+#include "menu/release_lists.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 

@@ -1,11 +1,12 @@
 // The release lists in menus 9..23 and the group totals.
-#include "content/release_lists.h"
+#include "menu/release_lists.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "content/group_totals.h"
 #include "content/issue_files.h"
 #include "fixture.h"
 #include "menu/menu_tree.h"

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "content/group_totals.h"
 #include "content/issue_files.h"
-#include "content/release_lists.h"
 #include "fixture.h"
 #include "menu/menu_tree.h"
+#include "menu/release_lists.h"
 
 namespace {
 

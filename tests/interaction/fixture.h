@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "menu/menu_loop.h"
-#include "menu/pointer.h"
 #include "music/module.h"
+#include "music/player.h"
 #include "music/sequencer.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
@@ -26,6 +26,7 @@
 #include "shell/vok.h"
 #include "vga/balls.h"
 #include "vga/font.h"
+#include "vga/pointer.h"
 #include "vga/screen.h"
 
 struct Tone {

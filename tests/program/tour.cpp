@@ -42,9 +42,7 @@ TourResult RunTour(const std::string& name, const std::string& script, const std
   fs::create_directories(result.dir);
   if (prepare) prepare(result.dir);
   std::ofstream(result.dir / "tour.script") << script;
-  const char* bin = std::getenv("VOK_BINARY_DIR");
-  const std::string vok = std::string(bin ? bin : ".") + "/src/shell/vok";
-  const std::string command = "cd '" + result.dir.string() + "' && '" + vok +
+  const std::string command = "cd '" + result.dir.string() + "' && '" + VOK_PROGRAM +
                               "' --headless --script tour.script --out . --wav card.wav " +
                               options + " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "embedded/files.h"
-#include "menu/pointer.h"
+#include "vga/pointer.h"
 #include "music/player.h"
 #include "pc/clock.h"
 #include "pc/console.h"

@@ -7,8 +7,8 @@
 
 #include "pc/clock.h"
 #include "pc/memory.h"
-#include "pointer_double.h"
 #include "vga/artwork.h"
+#include "vga/pointer.h"
 #include "vga_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "pc/clock.h"
 #include "pc/ports.h"
-#include "pointer_double.h"
 #include "vga/artwork.h"
 #include "vga/backdrop.h"
+#include "vga/pointer.h"
 #include "vga_fixture.h"
 
 namespace {
@@ -136,38 +136,48 @@ TEST_F(Palette, CopyBackgroundAndThePictureBackdrop) {
   EXPECT_EQ(0, std::memcmp(FrameBuffer(), BackgroundPicture, 64000));
   FillScreen(7);
   std::memset(SaveUnder, 0x55, sizeof SaveUnder);
-  PointerHideCount = 0;
+  UseMouse = true;
+  PointerX = -7;  // a poll of the mouse would move it
   RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);
   EXPECT_EQ(0, std::memcmp(FrameBuffer(), BackgroundPicture, 64000));
-  EXPECT_EQ(PointerHideCount, 0);
+  EXPECT_EQ(PointerX, -7);
   EXPECT_EQ(SaveUnder[0], 0x55);
+  UseMouse = false;
 }
 
 TEST_F(Palette, GradientBackdropKinds) {
   struct Case {
     BackdropKind kind;
     int rows;
-    int hides;
+    bool hides;
   };
   const Case cases[] = {
-      {BackdropKind::kAboveButtons, 188, 1},
-      {BackdropKind::kWholeScreen, 200, 0},
-      {BackdropKind::kAboveScoreBars, 168, 1},
+      {BackdropKind::kAboveButtons, 188, true},
+      {BackdropKind::kWholeScreen, 200, false},
+      {BackdropKind::kAboveScoreBars, 168, true},
   };
+  // The pointer drawn in the bottom rows, which only the whole screen covers:
+  // hiding it puts back what it saved.
+  UseMouse = true;
+  CursorX = 100;
+  CursorY = 189;
+  const auto under_cursor = [](int x, int y) { return x >= 100 && x < 111 && y >= 189; };
   for (const Case& c : cases) {
     FillScreen(7);
     std::memset(SaveUnder, 0x55, sizeof SaveUnder);
-    PointerHideCount = 0;
+    PointerX = -7;  // a poll of the mouse moves it
     RestoreBackdrop(BackdropMode::kGradient, c.kind);
-    EXPECT_EQ(PointerHideCount, c.hides) << c.rows;
+    EXPECT_EQ(PointerX != -7, c.hides) << c.rows;
     for (int y = 0; y < kScreenHeight; ++y) {
-      const uint8_t expected = y < c.rows ? uint8_t(51 + y / 4) : 7;
       for (int x = 0; x < kScreenWidth; ++x) {
+        const uint8_t below = c.hides && under_cursor(x, y) ? 0x55 : 7;
+        const uint8_t expected = y < c.rows ? uint8_t(51 + y / 4) : below;
         ASSERT_EQ(Pixel(x, y), expected) << "kind rows " << c.rows << " at " << x << "," << y;
       }
     }
     for (uint8_t b : SaveUnder) ASSERT_EQ(b, 0);
   }
+  UseMouse = false;
 }
 
 }  // namespace

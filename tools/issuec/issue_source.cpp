@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/cp437.h"
+#include "vga/text_escapes.h"
 
 const FieldInfo kFields[kFieldCount] = {
     {"game name", FieldKind::Text, 4, 35},
@@ -37,25 +38,7 @@ const FieldInfo kFields[kFieldCount] = {
     {"penalty", FieldKind::Byte, 402, 15},
 };
 
-const char* const kGroupShortNames[15] = {"Other",    "QUASAR",  "LODESTAR", "IRONWOOD", "CATALYST",
-                                          "GRIMOIRE", "HALCYON", "MANTIS",   "OUTRIDER", "PENUMBRA",
-                                          "REDSHIFT", "SABLE",   "TANGENT",  "WYVERN",   "ZEPHYR"};
-
-const char* const kGameTypeNames[10] = {"Other",
-                                        "Action/Arcade",
-                                        "Educational",
-                                        "Board Game",
-                                        "Role Playing",
-                                        "Sports Simulation",
-                                        "Flight Simulation",
-                                        "Auto Simulation",
-                                        "Graphic Adventure",
-                                        "Text Adventure"};
-
 namespace {
-
-constexpr uint8_t kColourEscape = 0xFA;
-constexpr uint8_t kStyleEscape = 0xFB;
 
 std::string Where(const SourceFile& file, int line) {
   return file.name + ":" + std::to_string(line) + ": ";

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/issue_names.h"
+
 constexpr int kRecordSize = 403;
 constexpr int kTextLineSize = 60;
 constexpr int kVisibleColumns = 50;
@@ -43,10 +45,8 @@ extern const FieldInfo kFields[kFieldCount];
 constexpr int kFirstLineOffset = 0;
 constexpr int kLineCountOffset = 221;
 
-// The names the record numbers refer to (the program's GroupTable short
-// names and GameTypeNames).
-extern const char* const kGroupShortNames[15];
-extern const char* const kGameTypeNames[10];
+// The names the record numbers refer to are the program's own
+// (content/issue_names.h).
 
 struct SourceFile {
   std::string name;  // shown in messages

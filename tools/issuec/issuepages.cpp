@@ -68,11 +68,13 @@ int main(int argc, char** argv) {
     std::printf("==== review %zu ====\n", n);
     Print("Game Name:" + Field(r, "game name"));
     Print("");
-    Print("Game Type: " + (type ? std::string(kGameTypeNames[type % 10]) : Field(r, "type text")));
+    Print("Game Type: " + (type ? std::string(kGameTypeNameTexts[type % (kGameTypeCount + 1)])
+                                : Field(r, "type text")));
     Print("File Name/Size: " + Field(r, "file name/size"));
     Print("Group/Dist./Date: " +
-          (group ? std::string(kGroupShortNames[group % 15]) : Field(r, "group text")) + "/" +
-          Field(r, "distributor/date"));
+          (group ? std::string(kGroupNameTexts[group % (kGroupCount + 1)].short_name)
+                 : Field(r, "group text")) +
+          "/" + Field(r, "distributor/date"));
     Print("Installed Size: " + Field(r, "installed size") + " bytes");
     Print("Zip Size: " + Field(r, "zip size") + " bytes");
     Print("Installation Notes: " + Field(r, "installation notes 1"));

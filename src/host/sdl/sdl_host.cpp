@@ -1,10 +1,13 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -12,6 +15,7 @@
 #include "host/display.h"
 #include "host/png.h"
 #include "pc/clock.h"
+#include "pc/dos.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -427,6 +431,29 @@ int64_t SdlHost::Sync(int64_t& now_ns) {
     next_frame_ns_ = NextRetrace(now_ns);
   }
   return std::min(now_ns + kCheckpointNs, next_frame_ns_);
+}
+
+int RunDesktop(const Options& options, void (*program)()) {
+  SdlHost window;
+  std::string error;
+  if (!window.Open(error)) {
+    std::fprintf(stderr, "vok: %s\n", error.c_str());
+    return 1;
+  }
+  std::signal(SIGINT, [](int) { SdlHost::RequestQuitFromSignal(); });
+  std::signal(SIGTERM, [](int) { SdlHost::RequestQuitFromSignal(); });
+  pc::PowerOn(options.machine, &window);
+  pc::TypeCommandLine("vok");
+  const int code = pc::RunProgram(program);
+  if (::isatty(STDOUT_FILENO)) {
+    std::string typed;
+    for (const uint16_t word : pc::BufferedKeys()) {
+      if (uint8_t(word) >= 0x20) typed += char(word);
+    }
+    std::fputs(Cp437ToUtf8(typed).c_str(), stdout);
+    std::fflush(stdout);
+  }
+  return code;
 }
 
 }  // namespace host

@@ -18,11 +18,17 @@
 #include <vector>
 
 #include "host/keys.h"
+#include "host/options.h"
 #include "pc/host.h"
 
 struct SDL_Window;
 
 namespace host {
+
+// Runs the program in a window; returns its exit code, or 1 when there is
+// no display. After a normal end the signature the program typed goes to
+// the terminal when standard output is one, as the DOS prompt showed it.
+int RunDesktop(const Options& options, void (*program)());
 
 // The key a host event means to the BIOS, for the keys that type no text.
 // sdl_keycode is an SDL_Keycode, mod the SDL_Keymod. False for keys that

@@ -1,13 +1,12 @@
-#include "content/release_lists.h"
+#include "menu/release_lists.h"
 
 #include <string>
 #include <string_view>
 
+#include "content/group_totals.h"
 #include "content/issue_files.h"
 #include "menu/menu_tree.h"
 #include "pc/dos.h"
-
-GroupTotal GroupTotals[15];
 
 namespace {
 
@@ -22,10 +21,6 @@ void AppendRow(Menu& menu, std::string_view text, KeyCode key, uint8_t action, u
 }
 
 }  // namespace
-
-int32_t WrappingAdd(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
 
 void BuildReleaseLists(uint8_t mode) {
   const uint8_t list_menu = ReviewsMenuBySort[mode];

@@ -4,10 +4,7 @@
 // click beeps and the flash of palette entry 31.
 #include <cstdint>
 
-// Key codes: 1..255 a character (a..z upper-cased), 256..510 an extended key
-// as 255 + its scan code, 27 Escape (also every "Quit"/"Back" button), 0
-// nothing.
-using KeyCode = uint16_t;
+#include "vga/key_code.h"
 
 struct ClickRegion {
   uint16_t left = 0, top = 0, right = 0, bottom = 0;  // inclusive bounds

@@ -1,10 +1,10 @@
-#include "menu/pointer.h"
+#include "vga/pointer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "menu/menu_loop.h"
 #include "music/module.h"
+#include "music/player.h"
 #include "music/sequencer.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
@@ -12,7 +12,6 @@
 #include "pc/mouse.h"
 #include "pc/timing.h"
 #include "pc/video.h"
-#include "shell/vok.h"
 #include "vga/balls.h"
 #include "vga/screen.h"
 
@@ -139,5 +138,5 @@ KeyCode PollPointer(PollMode mode) {
 void WaitKey() {
   while (!pc::KeyPressed()) {
   }
-  if (pc::ReadKey() == 0) pc::ReadKey();
+  ReadKeyCode();
 }

@@ -1,0 +1,3 @@
+#include "content/group_totals.h"
+
+GroupTotal GroupTotals[15];
