@@ -5,8 +5,10 @@ function(vok_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "VOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VOK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Every test ends in bounded time: a hang fails it instead of the run.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "VOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VOK_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # vok_bench(NAME src... LIBS lib...): one Google Benchmark binary (not a test).
@@ -30,6 +32,7 @@ function(vok_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -seed=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vok_program_library(NAME LINKS lib...): a static library of every .cpp in

@@ -6,6 +6,7 @@
 #include "pc/console.h"
 #include "pc/timing.h"
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 AnsiStateRecord AnsiState;
 
 namespace {

@@ -43,10 +43,11 @@ const std::array<PString<35>, kGameTypeCount + 1> GameTypeNames = [] {
   return table;
 }();
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 ReviewRecord CurrentReview;
 PString<kPageColumns> PageBuffer[kPageLines + 1];
 uint8_t PageLineCount = 0;
-uint8_t LinesPerPage = 26;
+uint8_t LinesPerPage = 0;
 
 bool IsTrackedGroup(uint8_t group_number) {
   return group_number >= 1 && group_number <= kGroupCount;
@@ -68,27 +69,6 @@ std::string TrimReviewLine(const char line[kTextLineBytes]) {
     if (c != '\0' && c != ' ') return std::string(line, size_t(column));
   }
   return {};
-}
-
-std::string FormatThousands(int32_t value) {
-  const std::string plain = FormatInteger(value);
-  std::string text = plain;
-  const int n = int(plain.size());
-  // Inserting from the right keeps the positions of the plain text valid.
-  for (int i = n; i >= 2; --i) {
-    if ((n - i + 1) % 3 == 0) text.insert(size_t(i - 1), 1, ',');
-  }
-  return text;
-}
-
-std::string FormatInteger(int32_t value) {
-  return std::to_string(value);
-}
-
-std::string FormatReal(double value, int decimals) {
-  char text[64] = {};
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
 }
 
 void LoadReview(uint8_t n) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "content/issue_names.h"
+#include "content/number_texts.h"
 #include "content/pstring.h"
 #include "vga/text_escapes.h"
 
@@ -109,9 +110,3 @@ void LoadReview(uint8_t n);
 double GameScore(const ReviewRecord& record);
 // Columns 1 up to the last one of 1..50 that is neither 0x00 nor a space.
 std::string TrimReviewLine(const char line[kTextLineBytes]);
-
-// Decimal text with a comma before every group of three digits: 1,234,567.
-std::string FormatThousands(int32_t value);
-std::string FormatInteger(int32_t value);
-// Rounded to exactly `decimals` digits after the point: 49.7, -3.0, 0.0.
-std::string FormatReal(double value, int decimals);

@@ -7,7 +7,6 @@
 #include "music/player.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
-#include "pc/memory.h"
 #include "pc/timing.h"
 #include "vga/backdrop.h"
 #include "vga/button.h"
@@ -84,8 +83,7 @@ std::string ExtractFileName(std::string_view game_name) {
 }
 
 void DrawScoreBar(int16_t x, int16_t y, uint8_t value) {
-  uint8_t* frame = pc::MemPtr(pc::kFrameSeg, 0);
-  const auto put = [frame](int px, int py, uint8_t colour) { frame[py * 320 + px] = colour; };
+  const auto put = [](int px, int py, uint8_t colour) { Pixel(px, py) = colour; };
   for (int i = 0; i <= 70; ++i) {
     put(x + i, y, 21);
     put(x + i, y + 5, 21);

@@ -1,5 +1,7 @@
 #include "host/display.h"
 
+#include <cstring>
+
 #include "host/text_font.h"
 #include "pc/clock.h"
 #include "pc/memory.h"
@@ -7,6 +9,15 @@
 
 namespace host {
 namespace {
+
+// The blink phases at a frame: characters 16 frames shown, 16 hidden; the
+// cursor 8 and 8.
+bool BlinkingShown(int64_t frame) {
+  return (frame / 16) % 2 == 0;
+}
+bool CursorShown(int64_t frame) {
+  return (frame / 8) % 2 == 0;
+}
 
 // The DAC's 256 colours in 8 bits a component.
 struct Palette {
@@ -33,8 +44,8 @@ Image RenderGraphics() {
 Image RenderText(int64_t now_ns, bool show_cursor) {
   Image img{720, 400, std::vector<uint8_t>(720 * 400 * 3)};
   const int64_t frame = now_ns / pc::kFrameNs;
-  const bool blink_on = (frame / 16) % 2 == 0;
-  const bool cursor_on = show_cursor && (frame / 8) % 2 == 0;
+  const bool blink_on = BlinkingShown(frame);
+  const bool cursor_on = show_cursor && CursorShown(frame);
   const auto& attr_regs = pc::AttributeRegisters();
   const Palette palette;
   const pc::TextCursor cursor = pc::Cursor();
@@ -63,6 +74,25 @@ Image RenderText(int64_t now_ns, bool show_cursor) {
 }
 
 }  // namespace
+
+DisplayState CaptureDisplay(int64_t now_ns) {
+  DisplayState s;
+  s.mode = pc::CurrentMode();
+  s.dac = pc::Dac();
+  if (s.mode == pc::VideoMode::kGraphics) {
+    std::memcpy(s.frame.data(), pc::MemPtr(pc::kFrameSeg, 0), s.frame.size());
+    return s;
+  }
+  std::memcpy(s.text.data(), pc::MemPtr(pc::kTextSeg, 0), s.text.size());
+  s.attributes = pc::AttributeRegisters();
+  const pc::TextCursor cursor = pc::Cursor();
+  s.cursor_column = uint8_t(cursor.column);
+  s.cursor_row = uint8_t(cursor.row);
+  const int64_t frame = now_ns / pc::kFrameNs;
+  s.cursor_shown = CursorShown(frame);
+  s.blinking_shown = BlinkingShown(frame);
+  return s;
+}
 
 Image RenderDisplay(int64_t now_ns, bool show_cursor) {
   return pc::CurrentMode() == pc::VideoMode::kGraphics ? RenderGraphics()

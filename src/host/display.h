@@ -8,8 +8,11 @@
 // attribute registers and the DAC; attribute bit 7 blinks the character
 // (shown for 16 frames, hidden for 16); the cursor (scan lines 14 and 15)
 // blinks every 8 frames. 6-bit DAC values become 8-bit as v * 255 / 63.
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "pc/video.h"
 
 namespace host {
 
@@ -17,6 +20,24 @@ struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;  // width * height * 3
 };
+
+// Everything the shown picture depends on, so that a host can tell an
+// unchanged display from a changed one without drawing it: the mode and the
+// DAC, and the frame buffer in mode 13h or, in text mode, the text buffer,
+// the attribute registers, the cursor and the two blink phases. Fields of
+// the other mode stay zero.
+struct DisplayState {
+  pc::VideoMode mode = pc::VideoMode::kText;
+  std::array<uint8_t, 768> dac = {};
+  std::array<uint8_t, 64000> frame = {};
+  std::array<uint8_t, 4000> text = {};
+  std::array<uint8_t, 16> attributes = {};
+  uint8_t cursor_column = 0, cursor_row = 0;
+  bool cursor_shown = false;    // the cursor's blink phase
+  bool blinking_shown = false;  // the blinking characters' phase
+  bool operator==(const DisplayState&) const = default;
+};
+DisplayState CaptureDisplay(int64_t now_ns);
 
 // The display at machine time now_ns (which decides the blink phases).
 Image RenderDisplay(int64_t now_ns, bool show_cursor = true);

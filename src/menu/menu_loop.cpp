@@ -28,10 +28,6 @@ enum LoopFlag : uint8_t { kQuitRequested = 1, kRedrawRequested = 2, kFirstPass =
 // The layout is in style-1 cells: W and H of the font, a pitch of H + 1.
 constexpr int kGlyphW = FontMetrics[0].w, kGlyphH = FontMetrics[0].h;
 
-void ForgetBalls() {
-  for (int n = 0; n < 3; ++n) BallDrawnX[n] = BallDrawnY[n] = -1;
-}
-
 void DrawGroupStatistics(int g) {
   const std::string green = ColourEscape(1), grey = ColourEscape(4);
   const GroupTotal& t = GroupTotals[g];

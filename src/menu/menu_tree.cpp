@@ -5,12 +5,21 @@
 
 #include "content/issue_files.h"
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 Menu Menus[kMenuCount + 1];
-uint8_t CurrentMenu = 1;
+uint8_t CurrentMenu = 0;
 uint8_t MenuDepth = 0;
 uint8_t ParentMenus[kMaxMenuDepth + 1] = {};
-uint8_t SortMode = 1;
+uint8_t SortMode = 0;
 const uint8_t ReviewsMenuBySort[3] = {0, 7, 8};
+
+void FillItem(MenuItem& item, std::string_view text, KeyCode key, uint8_t action,
+              uint8_t argument) {
+  item.text.Assign(text);
+  item.key = key;
+  item.action = action;
+  item.argument = argument;
+}
 
 char RowLabel(int r) {
   return r <= 9 ? char('0' + r) : char('A' + (r - 10));
@@ -20,11 +29,7 @@ namespace {
 
 void SetItem(uint8_t menu, int slot, std::string_view text, KeyCode key, uint8_t action,
              uint8_t argument) {
-  MenuItem& item = Menus[menu].items[slot];
-  item.text.Assign(text);
-  item.key = key;
-  item.action = action;
-  item.argument = argument;
+  FillItem(Menus[menu].items[slot], text, key, action, argument);
 }
 
 }  // namespace

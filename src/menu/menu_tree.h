@@ -5,6 +5,7 @@
 // 1..ItemCount of a menu are drawn, matched against key codes and given
 // click regions; slots beyond the count are ignored whatever they hold.
 #include <cstdint>
+#include <string_view>
 
 #include "content/pstring.h"
 #include "vga/pointer.h"
@@ -46,6 +47,9 @@ extern uint8_t MenuDepth;                       // 0: the top menu ("Quit"), els
 extern uint8_t ParentMenus[kMaxMenuDepth + 1];  // 1..5 used
 extern uint8_t SortMode;                        // 1 by group, 2 by type of game
 extern const uint8_t ReviewsMenuBySort[3];      // [1] = 7, [2] = 8
+
+// Sets every field of an item; a text longer than 50 keeps its first 50.
+void FillItem(MenuItem& item, std::string_view text, KeyCode key, uint8_t action, uint8_t argument);
 
 // The label character of row r of a list: 1..9, then A, B, ...
 char RowLabel(int r);

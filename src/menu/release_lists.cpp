@@ -13,11 +13,7 @@ namespace {
 void AppendRow(Menu& menu, std::string_view text, KeyCode key, uint8_t action, uint8_t argument) {
   if (menu.ItemCount >= kMenuItems) return;  // no room: the row is dropped
   ++menu.ItemCount;
-  MenuItem& item = menu.items[menu.ItemCount];
-  item.text.Assign(text);
-  item.key = key;
-  item.action = action;
-  item.argument = argument;
+  FillItem(menu.items[menu.ItemCount], text, key, action, argument);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "pc/dos.h"
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 SampleRecord SampleTable[kSampleCount + 1];
 uint8_t OrderTable[kSongPositions + 1] = {};
 uint8_t SongLength = 0;

@@ -6,12 +6,13 @@
 #include "music/sequencer.h"
 #include "pc/ports.h"
 
-std::atomic<uint16_t> MusicVolume{256};
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
+std::atomic<uint16_t> MusicVolume{0};
 uint16_t SoundPort = 0;
-bool SoundOn = true;
+bool SoundOn = false;
 bool MusicPlaying = false;
 uint16_t OutputPort = 0;
-uint16_t PlayerDivisor = 253;
+uint16_t PlayerDivisor = 0;
 pc::FarPtr SavedTimerVector;
 uint8_t SavedInterruptMask = 0;
 
@@ -83,6 +84,29 @@ uint16_t TimerDivisorFor(uint32_t rate_hz) {
   // A rate of 0 or one beyond the timer's clock would leave no divisor; one
   // below 4661 Hz would not fit the byte the timer is given.
   return uint16_t(std::clamp<uint32_t>(kTimerHz / std::max<uint32_t>(rate_hz, 1), 1, 255));
+}
+
+void ResetMusicState() {
+  for (SampleRecord& sample : SampleTable) sample = SampleRecord{};
+  for (uint8_t& pattern : OrderTable) pattern = 0;
+  SongLength = 0;
+  for (uint8_t*& buffer : PatternBuffers) buffer = nullptr;
+  HeaderBuffer = nullptr;
+  SoundPort = 0;
+  SoundOn = true;
+  MusicVolume = 256;
+  MusicPlaying = false;
+  OutputPort = 0;
+  PlayerDivisor = 253;
+  SavedTimerVector = pc::FarPtr{};
+  SavedInterruptMask = 0;
+  SetTiming(PlayerDivisor);
+  ResetSpeed();
+  for (ChannelState& channel : Channels) channel = ChannelState{};
+  SongPosition = 1;
+  PatternCursor = 1;
+  TickCountdown = 1;
+  CurrentPattern = nullptr;
 }
 
 void InitPlayer() {

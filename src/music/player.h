@@ -43,6 +43,10 @@ inline constexpr uint32_t kTimerHz = 1193180;
 // the divisor they ask for); the output then runs at 1193180 / D.
 uint16_t TimerDivisorFor(uint32_t rate_hz);
 
+// The music's globals at their power-on values: no module, the player
+// stopped at its defaults, the sound switches as at start-up. Part of
+// ResetProgramState (shell/program_state.h).
+void ResetMusicState();
 // Start-up defaults: saves vector 08h; MusicVolume 256, Speed and tick
 // counter 6, stopped.
 void InitPlayer();

@@ -4,14 +4,15 @@
 
 #include "music/module.h"
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 ChannelState Channels[kChannels + 1];
-uint16_t SamplesPerTick = 94;
-uint32_t StepNumerator = 194304;
-uint8_t Speed = 6;
-uint8_t TickCounter = 6;
-uint16_t TickCountdown = 1;
-std::atomic<uint16_t> SongPosition{1};
-uint16_t PatternCursor = 1;
+uint16_t SamplesPerTick = 0;
+uint32_t StepNumerator = 0;
+uint8_t Speed = 0;
+uint8_t TickCounter = 0;
+uint16_t TickCountdown = 0;
+std::atomic<uint16_t> SongPosition{0};
+uint16_t PatternCursor = 0;
 const uint8_t* CurrentPattern = nullptr;
 
 namespace {

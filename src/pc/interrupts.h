@@ -22,6 +22,9 @@
 
 namespace pc {
 
+// The interval timer's input clock, in Hz.
+inline constexpr uint32_t kPitHz = 1193182;
+
 struct FarPtr {
   uint16_t seg = 0;
   uint16_t ofs = 0;

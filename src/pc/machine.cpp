@@ -16,7 +16,6 @@ namespace pc {
 namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-constexpr int64_t kPitHz = 1193182;
 constexpr int kMaxStubs = 64;
 
 struct Machine {

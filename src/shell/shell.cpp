@@ -13,6 +13,7 @@
 #include "pc/memory.h"
 #include "pc/video.h"
 #include "shell/credits.h"
+#include "shell/program_state.h"
 #include "shell/vok.h"
 #include "vga/backdrop.h"
 #include "vga/balls.h"
@@ -33,7 +34,7 @@ void StartUp() {
   PrerenderFont(1);
   PrerenderFont(2);
   InitMenuTree();
-  for (int n = 0; n < 3; ++n) BallDrawnX[n] = BallDrawnY[n] = -1;
+  ForgetBalls();
   InitPlayer();
   InitAnsiState();
 
@@ -166,6 +167,8 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location) {
 }
 
 void VokMain() {
+  ResetProgramState();
+  files_written = false;
   try {
     StartUp();
     RunMenuLoop();

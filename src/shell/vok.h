@@ -7,7 +7,8 @@
 
 #include "pc/interrupts.h"
 
-// The program: runs start-up, menus and shutdown. A quit request of the
+// The program: starts from the power-on state (shell/program_state.h), runs
+// start-up, menus and shutdown. A quit request of the
 // host unwinds to here, which stops the music, removes the data files and
 // returns (exit code 0, no report).
 void VokMain();

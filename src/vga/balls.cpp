@@ -9,14 +9,15 @@
 #include "vga/pointer.h"
 #include "vga/screen.h"
 
-int16_t BallTargetX[3] = {-1, -1, -1}, BallTargetY[3] = {-1, -1, -1};
-int16_t BallDrawnX[3] = {-1, -1, -1}, BallDrawnY[3] = {-1, -1, -1};
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
+int16_t BallTargetX[3] = {}, BallTargetY[3] = {};
+int16_t BallDrawnX[3] = {}, BallDrawnY[3] = {};
 uint8_t BallSaveUnder[3][kBallWidth * kBallHeight] = {};
-bool BallEntering[3] = {true, true, true};
-uint16_t BallClock = 100;
-uint8_t BallPattern = 1;
+bool BallEntering[3] = {};
+uint16_t BallClock = 0;
+uint8_t BallPattern = 0;
 bool BallsLeaving = false;
-bool BallsEnabled = true;
+bool BallsEnabled = false;
 
 namespace {
 
@@ -151,6 +152,10 @@ bool BallsAllGone(const int16_t x[3], const int16_t y[3]) {
     if (x[n] != -1 || y[n] != -1) return false;
   }
   return true;
+}
+
+void ForgetBalls() {
+  for (int n = 0; n < 3; ++n) BallDrawnX[n] = BallDrawnY[n] = -1;
 }
 
 bool PointerNearBall() {

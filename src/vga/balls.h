@@ -50,3 +50,6 @@ bool BallsAllGone(const int16_t x[3], const int16_t y[3]);
 // 14x13 box; both boxes count one pixel more on the right and at the
 // bottom.
 bool PointerNearBall();
+// Marks every ball as not on the screen without restoring what is under it:
+// for a screen that has just been drawn over them.
+void ForgetBalls();

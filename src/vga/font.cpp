@@ -5,8 +5,9 @@
 #include "vga/artwork.h"
 #include "vga/screen.h"
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 uint8_t PrerenderedGlyphs[2][65 * 64] = {};
-uint8_t CurrentTextColour = 1;
+uint8_t CurrentTextColour = 0;
 
 namespace {
 

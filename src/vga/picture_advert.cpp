@@ -4,7 +4,6 @@
 
 #include "embedded/files.h"
 #include "pc/keyboard.h"
-#include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/timing.h"
 #include "vga/artwork.h"
@@ -18,8 +17,8 @@ void ShowPictureAdvert(uint8_t) {
   ClickRegions[1] = ClickRegion{0, 0, 319, 199, 1};
   RegionCount = 1;
   BlackOutAll();
-  std::memset(pc::MemPtr(pc::kFrameSeg, 0), 0, 64000);
-  DecodeAdvertPicture(pc::MemPtr(pc::kFrameSeg, 0));
+  std::memset(FrameBuffer(), 0, kScreenWidth * kScreenHeight);
+  DecodeAdvertPicture(FrameBuffer());
   for (int level = 0; level <= 63; ++level) {
     pc::Out(0x3C8, 0);
     for (uint8_t component : AdvertPalette)

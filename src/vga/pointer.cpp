@@ -15,11 +15,12 @@
 #include "vga/balls.h"
 #include "vga/screen.h"
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 ClickRegion ClickRegions[kMaxRegions + 1] = {};
 uint8_t RegionCount = 0;
 bool UseMouse = false;
-int16_t PointerX = 160, PointerY = 100;
-int16_t CursorX = 160, CursorY = 100;
+int16_t PointerX = 0, PointerY = 0;
+int16_t CursorX = 0, CursorY = 0;
 uint8_t SaveUnder[121] = {};
 
 // A ring with a cross, in palette index 16.
@@ -47,14 +48,13 @@ constexpr int kCursorSize = 11;
 // right edge; the save, restore and draw are clipped to the screen there so
 // that nothing lands on column 0 of the next row or past the frame.
 int VisibleColumns(int x) {
-  return std::clamp(320 - x, 0, kCursorSize);
+  return std::clamp(kScreenWidth - x, 0, kCursorSize);
 }
 
 void CopyUnderCursor(bool save) {
-  uint8_t* frame = pc::MemPtr(pc::kFrameSeg, 0);
   const int columns = VisibleColumns(CursorX);
-  for (int r = 0; r < kCursorSize && CursorY + r < 200; ++r) {
-    uint8_t* screen = frame + (CursorY + r) * 320 + CursorX;
+  for (int r = 0; r < kCursorSize && CursorY + r < kScreenHeight; ++r) {
+    uint8_t* screen = &Pixel(CursorX, CursorY + r);
     uint8_t* saved = SaveUnder + r * kCursorSize;
     if (save) {
       std::memcpy(saved, screen, size_t(columns));

@@ -7,6 +7,7 @@
 #include "vga/font.h"
 #include "vga/screen.h"
 
+// Their power-on values are set by ResetProgramState (shell/program_state.h).
 uint8_t LineBuffer[8 * 320] = {};
 
 namespace {

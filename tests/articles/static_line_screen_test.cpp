@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "power_on.h"
 #include "content/ansi.h"
 #include "content/article_data.h"
 #include "pc/console.h"
@@ -47,7 +48,7 @@ constexpr Shown Facts[] = {
 };
 
 TEST(StaticLineScreen, EndsAsTheWholeAdvert) {
-  pc::PowerOn(pc::MachineConfig{}, nullptr);
+  PowerOnProgram(pc::MachineConfig{}, nullptr);
   pc::ConsoleInit();
   InitAnsiState();
   const uint8_t* block = FindArticleBlock(110);

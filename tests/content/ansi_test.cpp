@@ -10,6 +10,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "power_on.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const std::string E = "\x1b";
 class Ansi : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::PowerOn(pc::MachineConfig{}, nullptr);
+    PowerOnProgram(pc::MachineConfig{}, nullptr);
     pc::ConsoleInit();
     pc::ClrScr();
     InitAnsiState();
@@ -221,7 +222,7 @@ class SpeakerLog : public pc::Host {
 
 TEST(AnsiBell, BeepsAt2000HzFor75Ms) {
   SpeakerLog host;
-  pc::PowerOn(pc::MachineConfig{}, &host);
+  PowerOnProgram(pc::MachineConfig{}, &host);
   pc::ConsoleInit();
   InitAnsiState();
   const uint8_t before = Ch(1, 1);
@@ -232,7 +233,7 @@ TEST(AnsiBell, BeepsAt2000HzFor75Ms) {
   EXPECT_NEAR(double(host.events[1].second - host.events[0].second) / 1e6, 75.0, 0.5);
   EXPECT_EQ(Ch(1, 1), before);  // nothing written
   EXPECT_EQ(pc::WhereX(), 1);
-  pc::PowerOn(pc::MachineConfig{}, nullptr);
+  PowerOnProgram(pc::MachineConfig{}, nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "power_on.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +75,7 @@ TEST(Ansilove, BulletinBoardScreensMatchCellByCell) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
 
-    pc::PowerOn(pc::MachineConfig{}, nullptr);
+    PowerOnProgram(pc::MachineConfig{}, nullptr);
     pc::ConsoleInit();
     pc::ClrScr();
     InitAnsiState();

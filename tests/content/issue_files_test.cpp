@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "issue_dir_fixture.h"
 #include "pc/dos.h"
 
 namespace {

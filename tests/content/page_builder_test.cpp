@@ -10,7 +10,7 @@
 #include "content/ansi.h"
 #include "content/article_data.h"
 #include "content/issue_files.h"
-#include "fixture.h"
+#include "issue_dir_fixture.h"
 #include "pc/console.h"
 #include "pc/memory.h"
 
@@ -78,7 +78,11 @@ TEST_F(Pages, ArticleTextIsSplitAtCarriageReturns) {
 // The work buffer holds 5000 bytes and the page 125 lines.
 TEST_F(Pages, OversizedArticlesAreCut) {
   std::string many;
-  for (int i = 0; i < 200; ++i) many += "l" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 200; ++i) {
+    many += 'l';
+    many += std::to_string(i);
+    many += "\r\n";
+  }
   BuildArticle(Block(many).data(), 0);
   EXPECT_EQ(PageLineCount, 125);
   EXPECT_EQ(PageBuffer[125].Str(), "l124");

@@ -8,7 +8,7 @@
 
 #include "content/group_totals.h"
 #include "content/issue_files.h"
-#include "fixture.h"
+#include "issue_dir_fixture.h"
 #include "menu/menu_tree.h"
 #include "menu/release_lists.h"
 

@@ -95,9 +95,11 @@ ZipMember ReadFirstMember(const std::filesystem::path& zip) {
   const size_t data = 30 + Get16(in, 26) + Get16(in, 28);
   const uint32_t compressed = Get32(in, 18);
   ZipMember member;
-  member.item = {in[6], in[7]};
-  member.item.insert(member.item.end(), in.begin() + long(data),
-                     in.begin() + long(data + compressed));
+  // The flags word, then the stream, in one copy.
+  member.item.resize(2 + size_t(compressed));
+  member.item[0] = in[6];
+  member.item[1] = in[7];
+  std::copy(in.begin() + long(data), in.begin() + long(data + compressed), member.item.begin() + 2);
   member.stored_size = Get32(in, 22);
   member.crc = Get32(in, 14);
   return member;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/program_state.h"
+
 namespace {
 
 struct Item {
@@ -30,7 +32,7 @@ void ExpectMenu(int menu, const std::vector<Item>& items) {
 class Tree : public ::testing::Test {
  protected:
   void SetUp() override {
-    SortMode = 1;
+    ResetProgramState();
     InitMenuTree();
   }
 };

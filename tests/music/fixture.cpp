@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "music/player.h"
+
 namespace {
 
 void PutWord(std::vector<uint8_t>& out, size_t at, uint16_t value) {
@@ -85,4 +87,5 @@ void PowerOnIn(uint32_t heap_bytes, uint16_t blaster_base, pc::Host* host) {
   config.blaster_base = blaster_base;
   config.directory = FixtureDirectory();
   pc::PowerOn(config, host);
+  ResetMusicState();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "power_on.h"
 #include "embedded/files.h"
 #include "vga/pointer.h"
 #include "music/player.h"
@@ -93,7 +94,7 @@ class Shell : public ::testing::Test {
       directory_ = name;
     }
     config.directory = directory_;
-    pc::PowerOn(config, &host_);
+    PowerOnProgram(config, &host_);
     pc::ConsoleInit();
   }
   ShellHost host_;  // outlives everything the machine does in a test

@@ -17,13 +17,7 @@ class Balls : public VgaTest {
  protected:
   void SetUp() override {
     VgaTest::SetUp();
-    for (int n = 0; n < 3; ++n) {
-      BallTargetX[n] = BallTargetY[n] = BallDrawnX[n] = BallDrawnY[n] = -1;
-      BallEntering[n] = false;
-    }
-    BallClock = 100;
-    BallPattern = 1;
-    BallsLeaving = false;
+    for (bool& entering : BallEntering) entering = false;
     // A background in which every pixel differs from its neighbours.
     for (int i = 0; i < 64000; ++i) FrameBuffer()[i] = uint8_t(130 + i % 97);
     background.assign(FrameBuffer(), FrameBuffer() + 64000);
@@ -158,7 +152,8 @@ TEST_F(Balls, PatternThreeKeepsItsHeights) {
 TEST_F(Balls, EnteringFromTheLeftEdgeOneByOne) {
   for (bool& entering : BallEntering) entering = true;
   uint16_t shown_at[3] = {0, 0, 0};
-  while (BallClock < 300) {
+  for (int step = 0; BallClock < 300; ++step) {
+    ASSERT_LT(step, 300) << "the clock stands still";
     StepBalls();
     for (int n = 0; n < 3; ++n) {
       if (shown_at[n] == 0 && BallTargetX[n] != -1) {
@@ -184,7 +179,8 @@ TEST_F(Balls, LeavingAtTheRightEdgeAndTheNextPattern) {
   for (int n = 0; n < 3; ++n) EXPECT_NE(BallDrawnX[n], -1);
   uint16_t gone_at[3] = {0, 0, 0};
   int16_t last_x[3] = {0, 0, 0};
-  while (BallsLeaving) {
+  for (int step = 0; BallsLeaving; ++step) {
+    ASSERT_LT(step, 400) << "the balls never leave";
     for (int n = 0; n < 3; ++n) last_x[n] = BallTargetX[n];
     const uint16_t t = uint16_t(BallClock + 1);
     StepBalls();
@@ -211,7 +207,10 @@ TEST_F(Balls, LeavingAtTheRightEdgeAndTheNextPattern) {
 TEST_F(Balls, PatternsCycleFromFiveToOne) {
   BallPattern = 5;
   BallClock = 1999;
-  while (BallPattern == 5) StepBalls();
+  for (int step = 0; BallPattern == 5; ++step) {
+    ASSERT_LT(step, 400) << "the pattern never changes";
+    StepBalls();
+  }
   EXPECT_EQ(BallPattern, 1);
   EXPECT_FALSE(BallsLeaving);
 }

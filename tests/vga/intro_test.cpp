@@ -8,6 +8,7 @@
 
 #include "pc/clock.h"
 #include "pc/host.h"
+#include "power_on.h"
 #include "vga/artwork.h"
 #include "vga_fixture.h"
 
@@ -32,7 +33,7 @@ int LinePixels() {
 class Intro : public VgaTest {
  protected:
   void SetUp() override {
-    pc::PowerOn(pc::MachineConfig{}, &host);
+    PowerOnProgram(pc::MachineConfig{}, &host);
     SetVideoMode(0x13);
   }
   WatchingHost host;

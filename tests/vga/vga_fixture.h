@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "power_on.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "vga/font.h"
@@ -13,11 +14,10 @@
 class VgaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::PowerOn(pc::MachineConfig{}, nullptr);
+    PowerOnProgram(pc::MachineConfig{}, nullptr);
     SetVideoMode(0x13);
     PrerenderFont(1);
     PrerenderFont(2);
-    CurrentTextColour = 1;
   }
   static std::array<uint8_t, 3> Entry(int i) {
     const auto& dac = pc::Dac();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/number_texts.h"
 #include "host/cp437.h"
 #include "issue_source.h"
 
@@ -20,16 +21,10 @@ std::vector<uint8_t> ReadAll(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string Thousands(int32_t value) {
-  std::string digits = std::to_string(value);
-  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
-  return digits;
-}
-
 std::string Field(const uint8_t* record, const char* key) {
   const FieldInfo& field = FieldByKey(key);
   if (field.kind == FieldKind::Text) return RecordString(record, field.offset);
-  if (field.kind == FieldKind::Number) return Thousands(RecordNumber(record, field.offset));
+  if (field.kind == FieldKind::Number) return FormatThousands(RecordNumber(record, field.offset));
   return std::to_string(record[field.offset]);
 }
 

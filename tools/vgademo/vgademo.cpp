@@ -19,6 +19,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/video.h"
+#include "shell/program_state.h"
 #include "vga/backdrop.h"
 #include "vga/balls.h"
 #include "vga/button.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
   }
   out_dir = argv[1];
   pc::PowerOn(pc::MachineConfig{}, &snapshots);
+  ResetProgramState();
   PrerenderFont(1);
   PrerenderFont(2);
   SetVideoMode(0x13);

@@ -28,35 +28,12 @@ namespace {
 
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kCheckpointNs = 4 * kMs;
-constexpr uint32_t kPitHz = 1193182;
 std::atomic<bool> quit_signal{false};
 
 int64_t WallNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// Everything the shown picture depends on, so that an unchanged display
-// costs no drawing: the mode, the DAC, and the frame buffer, or in text mode
-// the text, the attribute registers, the cursor and the blink phases.
-void DisplayState(int64_t now_ns, std::vector<uint8_t>& state) {
-  state.clear();
-  const auto add = [&state](const uint8_t* p, size_t n) { state.insert(state.end(), p, p + n); };
-  const uint8_t mode = uint8_t(pc::CurrentMode());
-  add(&mode, 1);
-  add(pc::Dac().data(), pc::Dac().size());
-  if (pc::CurrentMode() == pc::VideoMode::kGraphics) {
-    add(pc::MemPtr(pc::kFrameSeg, 0), 64000);
-    return;
-  }
-  add(pc::MemPtr(pc::kTextSeg, 0), 4000);
-  add(pc::AttributeRegisters().data(), 16);
-  const pc::TextCursor c = pc::Cursor();
-  const int64_t frame = now_ns / pc::kFrameNs;
-  const uint8_t extra[4] = {uint8_t(c.column), uint8_t(c.row), uint8_t((frame / 8) & 1),
-                            uint8_t((frame / 16) & 1)};
-  add(extra, 4);
 }
 
 // The next start of a vertical retrace after t, in machine time.
@@ -123,7 +100,7 @@ bool Cp437ForUnicode(char32_t c, uint8_t& byte) {
 }
 
 int IrqPacer::Step(uint32_t divisor) {
-  remainder += kPitHz;
+  remainder += pc::kPitHz;
   const uint64_t per_irq = uint64_t(divisor) * device_rate_hz;
   int n = 0;
   while (remainder >= per_irq) {
@@ -318,9 +295,8 @@ void SdlHost::PumpEvents() {
 }
 
 void SdlHost::Present() {
-  std::vector<uint8_t> state;
-  DisplayState(pc::Now(), state);
-  if (!redraw_ && state == shown_) return;  // an idle screen costs no drawing
+  auto state = std::make_unique<DisplayState>(CaptureDisplay(pc::Now()));
+  if (!redraw_ && shown_ && *state == *shown_) return;  // an idle screen costs no drawing
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->format->BytesPerPixel != 4) return;
   const bool graphics = pc::CurrentMode() == pc::VideoMode::kGraphics;
@@ -330,17 +306,15 @@ void SdlHost::Present() {
   const int src_w = graphics ? 320 : text.width, src_h = graphics ? 200 : text.height;
   const int ow = surface->w, oh = surface->h;
   const int w = std::max(1, std::min(ow, oh * 4 / 3)), h = std::max(1, w * 3 / 4);
-  if (w != dst_w_ || h != dst_h_ || src_w != shown_w_ || src_h != shown_h_ ||
-      state.size() != shown_.size()) {
+  if (w != dst_w_ || h != dst_h_ || src_w != shown_w_ || src_h != shown_h_ || !shown_ ||
+      state->mode != shown_->mode) {
     redraw_ = true;
   }
   dst_w_ = w;
   dst_h_ = h;
   dst_x_ = (ow - w) / 2;
   dst_y_ = (oh - h) / 2;
-  constexpr size_t kDacAt = 1, kFrameAt = 1 + 768;  // where DisplayState puts them
-  const bool same_palette = !redraw_ && std::equal(state.begin() + kDacAt, state.begin() + kFrameAt,
-                                                   shown_.begin() + kDacAt);
+  const bool same_palette = !redraw_ && state->dac == shown_->dac;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
     const auto c = [&](int k) { return uint8_t(pc::Dac()[i * 3 + k] * 255 / 63); };
@@ -357,9 +331,9 @@ void SdlHost::Present() {
     // after a palette change or for a new window).
     int first = 0, last = src_w - 1;
     if (graphics) {
-      const uint8_t* pixels = &state[kFrameAt + size_t(y) * 320];
+      const uint8_t* pixels = &state->frame[size_t(y) * 320];
       if (same_palette) {
-        const uint8_t* before = &shown_[kFrameAt + size_t(y) * 320];
+        const uint8_t* before = &shown_->frame[size_t(y) * 320];
         while (first < 320 && pixels[first] == before[first]) ++first;
         if (first == 320) continue;
         while (pixels[last] == before[last]) --last;

@@ -14,9 +14,11 @@
 // the program runs on silently.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/display.h"
 #include "host/keys.h"
 #include "host/options.h"
 #include "pc/host.h"
@@ -85,8 +87,8 @@ class SdlHost : public pc::Host {
   int64_t next_frame_ns_ = 0;
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
   bool suppress_text_ = false;
-  std::vector<uint8_t> shown_;      // what the shown frame was made from (see DisplayState)
-  std::vector<uint8_t> shown_rgb_;  // the shown frame itself, to find the rows that changed
+  std::unique_ptr<DisplayState> shown_;  // what the shown frame was made from
+  std::vector<uint8_t> shown_rgb_;       // the shown frame itself, to find the rows that changed
   int shown_w_ = 0, shown_h_ = 0;
   bool redraw_ = true;  // the window needs the whole frame again (resized, exposed)
 };

@@ -12,7 +12,7 @@
 
 #include "content/issue_files.h"
 #include "content/page_builder.h"
-#include "fixture.h"
+#include "interaction_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // A powered-on PC in mode 13h with a recording host: speaker tones with
 // the flash colour at their start, a hook run at every checkpoint, and a
 // quit request once a run takes far longer than it should. The current
-// directory is a fresh temporary folder; the program's globals that these
-// tests touch start from known values.
+// directory is a fresh temporary folder; the program starts from its
+// power-on state, with a mouse, the sound and the balls off.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,6 +23,7 @@
 #include "pc/memory.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
+#include "power_on.h"
 #include "shell/vok.h"
 #include "vga/balls.h"
 #include "vga/font.h"
@@ -91,27 +92,18 @@ class Interaction : public ::testing::Test {
     pc::MachineConfig config;
     config.blaster_base = 0;
     config.directory = dir;
-    pc::PowerOn(config, &host);
+    PowerOnProgram(config, &host);
     SetVideoMode(0x13);
     PrerenderFont(1);
     PrerenderFont(2);
-    CurrentTextColour = 1;
-    for (ClickRegion& r : ClickRegions) r = ClickRegion{};
-    RegionCount = 0;
-    PointerX = CursorX = 160;
-    PointerY = CursorY = 100;
-    for (uint8_t& b : SaveUnder) b = 0;
     UseMouse = true;
     SetMouseRanges();
     // Place the pointer by its top-left pixel, so that the tests say where
     // the hot spot is rather than the program.
     pc::SetPointerMapping({kPointerXDivisor, 0, 1, 0});
     SoundOn = false;
-    SoundPort = 0;
     SongLength = 1;
-    SongPosition = 1;
     BallsEnabled = false;
-    for (int n = 0; n < 3; ++n) BallDrawnX[n] = BallDrawnY[n] = -1;
   }
   void TearDown() override {
     pc::PowerOn(pc::MachineConfig{}, nullptr);  // the host goes with the fixture

@@ -11,6 +11,7 @@
 
 #include "content/issue_files.h"
 #include "pc/machine.h"
+#include "power_on.h"
 
 class IssueDir : public ::testing::Test {
  protected:
@@ -22,7 +23,7 @@ class IssueDir : public ::testing::Test {
     std::filesystem::create_directories(dir);
     pc::MachineConfig config;
     config.directory = dir;
-    pc::PowerOn(config, nullptr);
+    PowerOnProgram(config, nullptr);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 

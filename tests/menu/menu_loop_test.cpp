@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "fixture.h"
+#include "interaction_fixture.h"
 #include "menu/menu_tree.h"
 #include "music/player.h"
 #include "vga/artwork.h"

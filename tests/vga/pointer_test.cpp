@@ -3,7 +3,7 @@
 // loop point, and the cursor's clipping at the right edge.
 #include <vector>
 
-#include "fixture.h"
+#include "interaction_fixture.h"
 
 namespace {
 

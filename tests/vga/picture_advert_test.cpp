@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "fixture.h"
+#include "interaction_fixture.h"
 #include "vga/artwork.h"
 
 namespace {
