@@ -13,6 +13,7 @@
 
 #include "embedded/blobs.h"
 #include "embedded/explode.h"
+#include "host/read_file.h"
 #include "implode/implode.h"
 
 namespace {
@@ -34,10 +35,9 @@ const Item kItems[] = {
 };
 
 std::vector<uint8_t> Input(const Item& item) {
-  std::ifstream file(item.input, std::ios::binary);
-  const std::vector<uint8_t> all((std::istreambuf_iterator<char>(file)),
-                                 std::istreambuf_iterator<char>());
-  if (all.size() < item.offset + item.item.output_size) return {};
+  std::vector<uint8_t> all;
+  if (!host::ReadFile(item.input, all) || all.size() < item.offset + item.item.output_size)
+    return {};
   return std::vector<uint8_t>(all.begin() + long(item.offset),
                               all.begin() + long(item.offset + item.item.output_size));
 }

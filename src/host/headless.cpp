@@ -11,7 +11,9 @@
 #include "host/cp437.h"
 #include "host/display.h"
 #include "host/keys.h"
+#include "host/parse_number.h"
 #include "host/png.h"
+#include "host/read_file.h"
 #include "host/wav.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
@@ -28,14 +30,10 @@ namespace {
 constexpr int64_t kMs = 1'000'000;
 
 bool ParseInt(const std::string& s, int& v) {
-  if (s.empty()) return false;
-  size_t used = 0;
-  try {
-    v = std::stoi(s, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == s.size();
+  int64_t n = 0;
+  if (!ParseNumber(s, INT32_MIN, INT32_MAX, n)) return false;
+  v = int(n);
+  return true;
 }
 
 }  // namespace
@@ -229,16 +227,14 @@ bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
 }
 
 int RunHeadless(const Options& options, void (*program)()) {
-  std::ifstream file(options.script, std::ios::binary);
-  if (!file) {
+  std::string text;
+  if (!ReadFile(options.script, text)) {
     std::fprintf(stderr, "vok: cannot read the script %s\n", options.script.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << file.rdbuf();
   std::vector<ScriptStep> steps;
   std::string error;
-  if (!ParseScript(text.str(), steps, error)) {
+  if (!ParseScript(text, steps, error)) {
     std::fprintf(stderr, "vok: %s: %s\n", options.script.c_str(), error.c_str());
     return 2;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/read_file.h"
+
 namespace {
 
 const uint8_t* Entry(const uint8_t* palette, int index) {
@@ -135,9 +137,8 @@ TEST(Artwork, BallsHaveTheOutlineRampsAndLetter) {
 TEST(Artwork, AdvertPictureIsFullRowsOfIndicesBelow255) {
   const char* dir = std::getenv("VOK_BINARY_DIR");
   ASSERT_NE(dir, nullptr);
-  std::ifstream in(std::string(dir) + "/assets/advert_picture.bin", std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+  std::vector<char> bytes;
+  host::ReadFile(std::string(dir) + "/assets/advert_picture.bin", bytes);
   ASSERT_EQ(bytes.size(), 63680u);
   for (size_t i = 0; i < bytes.size(); ++i)
     ASSERT_NE(uint8_t(bytes[i]), 255) << "pixel " << i % 320 << "," << i / 320;

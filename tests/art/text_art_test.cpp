@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "host/read_file.h"
+
 namespace {
 
 std::string ArtDir() {
@@ -16,8 +18,9 @@ std::string ArtDir() {
 }
 
 std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  host::ReadFile(path, text);
+  return text;
 }
 
 // Writes text to a scratch file in the test's directory and returns its path.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/ansi.h"
+#include "host/read_file.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -72,8 +73,8 @@ TEST(Ansilove, BulletinBoardScreensMatchCellByCell) {
   for (const auto& entry : fs::directory_iterator(fs::path(source) / "assets" / "ansi")) {
     if (entry.path().extension() != ".ans") continue;
     ++screens;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes;
+    ASSERT_TRUE(host::ReadFile(entry.path(), bytes));
 
     PowerOnProgram(pc::MachineConfig{}, nullptr);
     pc::ConsoleInit();

@@ -12,6 +12,7 @@
 
 #include "content/issue_files.h"
 #include "content/page_builder.h"
+#include "host/read_file.h"
 #include "interaction_fixture.h"
 
 namespace {
@@ -255,8 +256,8 @@ TEST_F(Viewer, TheExtractHasNoEscapesAndSignalsWithSoundOn) {
   bool finished = false;
   Feed(0, {{'E', 18}, kEsc}, finished);
   ASSERT_TRUE(finished);
-  std::ifstream in(dir / "Tunnel_F.rev", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  ASSERT_TRUE(host::ReadFile(dir / "Tunnel_F.rev", bytes));
   EXPECT_EQ(bytes.find('\xFA'), std::string::npos);
   EXPECT_EQ(bytes.find('\xFB'), std::string::npos);
   EXPECT_NE(bytes.find("Line 12 of the text\r\n\r\nReview Time: "), std::string::npos);

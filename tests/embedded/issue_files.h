@@ -10,11 +10,12 @@
 
 #include "embedded/blobs.h"
 #include "embedded/explode.h"
+#include "host/read_file.h"
 
 inline std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  host::ReadFile(path, bytes);
+  return bytes;
 }
 
 // name: "vok.mod" from the sources, the others from the build.

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "host/read_file.h"
+
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint32_t value) {
@@ -86,10 +88,8 @@ void WriteImplodedZip(const std::filesystem::path& zip, const std::string& membe
 }
 
 ZipMember ReadFirstMember(const std::filesystem::path& zip) {
-  std::ifstream file(zip, std::ios::binary);
-  const std::vector<uint8_t> in((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-  if (in.size() < 30 || Get32(in, 0) != 0x04034b50) {
+  std::vector<uint8_t> in;
+  if (!host::ReadFile(zip, in) || in.size() < 30 || Get32(in, 0) != 0x04034b50) {
     throw std::runtime_error("not a ZIP file: " + zip.string());
   }
   const size_t data = 30 + Get16(in, 26) + Get16(in, 28);

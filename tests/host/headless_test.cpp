@@ -10,6 +10,7 @@
 
 #include "host/display.h"
 #include "host/png.h"
+#include "host/read_file.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
@@ -109,10 +110,7 @@ TEST_F(Headless, SameScriptGivesTheSameFramesBitForBit) {
     host::HeadlessHost headless(steps, out.string(), 60'000'000'000);
     pc::PowerOn(pc::MachineConfig{}, &headless);
     pc::RunProgram(TinyProgram);
-    std::ifstream f(out / "s.png", std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    image = ss.str();
+    host::ReadFile(out / "s.png", image);
   }
   EXPECT_FALSE(images[0].empty());
   EXPECT_EQ(images[0], images[1]);

@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "host/read_file.h"
 #include "issue_source.h"
 
 namespace {
 
 std::vector<uint8_t> ReadIssueFile(const char* name) {
   const char* dir = std::getenv("VOK_BINARY_DIR");
-  std::ifstream in(std::string(dir ? dir : ".") + "/assets/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes;
+  host::ReadFile(std::string(dir ? dir : ".") + "/assets/" + name, bytes);
+  return bytes;
 }
 
 class IssueFilesTest : public ::testing::Test {

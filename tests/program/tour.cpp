@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "host/png.h"
+#include "host/read_file.h"
 
 namespace fs = std::filesystem;
 
 std::string TourResult::Text(const std::string& shot) const {
-  std::ifstream f(dir / (shot + ".txt"));
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  std::string text;
+  host::ReadFile(dir / (shot + ".txt"), text);
+  return text;
 }
 
 std::vector<std::string> TourResult::Lines(const std::string& shot) const {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/read_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,10 +30,9 @@ bool ButtonEdgeAt(const Picture& p, int x) {
 }
 
 std::string FileText(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  std::string text;
+  host::ReadFile(path, text);
+  return text;
 }
 
 constexpr const char* kSignatureLine = "C:\\VOK>\u00B7\u00B7V\u00B7O\u00B7K\u00B7\u00B7";

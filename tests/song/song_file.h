@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "host/read_file.h"
+
 inline std::string SongPath() {
   const char* source = std::getenv("VOK_SOURCE_DIR");
   return std::string(source ? source : ".") + "/assets/music/vok.mod";
 }
 
 inline std::vector<uint8_t> ReadSong() {
-  std::ifstream in(SongPath(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::vector<uint8_t> bytes;
+  host::ReadFile(SongPath(), bytes);
+  return bytes;
 }

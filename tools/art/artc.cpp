@@ -15,12 +15,12 @@
 #include "art_io.h"
 #include "art_rules.h"
 #include "text_art.h"
+#include "tool_fail.h"
 
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "artc: %s\n", message.c_str());
-  return 1;
+  return ToolFail("artc", message);
 }
 
 bool LoadPicture(const std::string& path, int width, int height, IndexedImage& img,

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "article_rules.h"
+#include "host/parse_number.h"
+#include "host/read_file.h"
+#include "tool_fail.h"
 
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "articlec: %s\n", message.c_str());
-  return 1;
+  return ToolFail("articlec", message);
 }
 
 }  // namespace
@@ -28,17 +30,16 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string item = argv[i];
     const size_t equals = item.find('=');
-    const int code = equals == std::string::npos ? -1 : std::atoi(item.substr(0, equals).c_str());
+    int64_t code = -1;
+    if (equals != std::string::npos) host::ParseNumber(item.substr(0, equals), 0, 255, code);
     const ArticleRule* rule = code >= 0 && code <= 255 ? FindArticleRule(uint8_t(code)) : nullptr;
     if (rule == nullptr) return Fail("no article code in " + item);
     bool& seen = given[rule - ArticleRules];
     if (seen) return Fail("code " + std::to_string(code) + " given twice");
     seen = true;
     const std::string path = item.substr(equals + 1);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("cannot read " + path);
-    const std::string source((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+    std::string source;
+    if (!host::ReadFile(path, source)) return Fail("cannot read " + path);
     std::string block;
     std::string error;
     if (!BuildArticleBlock(*rule, source, block, error)) return Fail(path + ": " + error);

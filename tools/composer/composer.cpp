@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "host/read_file.h"
 #include "module.h"
 #include "song.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "--check") {
-    std::ifstream in(args[1], std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!host::ReadFile(args[1], bytes)) {
       std::fprintf(stderr, "composer: cannot read %s\n", args[1].c_str());
       return 1;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     const std::vector<std::string> problems = CheckModule(bytes);
     for (const std::string& problem : problems) {
       std::fprintf(stderr, "%s: %s\n", args[1].c_str(), problem.c_str());

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "embedded/explode.h"
+#include "host/parse_number.h"
+#include "host/read_file.h"
+#include "tool_fail.h"
 
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "vok_blob_source: %s\n", message.c_str());
-  return 1;
+  return ToolFail("vok_blob_source", message);
 }
 
 }  // namespace
@@ -33,12 +35,15 @@ int main(int argc, char** argv) {
       return Fail("bad item " + argument);
     }
     const std::string name = argument.substr(0, first);
-    const unsigned long size = std::stoul(argument.substr(first + 1, second - first - 1));
+    int64_t size = 0;
+    if (!host::ParseNumber(std::string_view(argument).substr(first + 1, second - first - 1), 0,
+                           65535, size)) {
+      return Fail("bad size in " + argument);
+    }
     const std::string path = argument.substr(second + 1);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> item((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (item.size() < 3 || item.size() - 2 > 65535) return Fail(name + ": cannot read " + path);
+    std::vector<uint8_t> item;
+    if (!host::ReadFile(path, item) || item.size() < 3 || item.size() - 2 > 65535)
+      return Fail(name + ": cannot read " + path);
     std::vector<uint8_t> decoded(65535, 0);
     const uint16_t count = Explode(item.data() + 2, decoded.data(), uint16_t(decoded.size()),
                                    uint16_t(item.size() - 2));

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "embedded/explode.h"
+#include "host/parse_number.h"
+#include "host/read_file.h"
 #include "implode/implode.h"
+#include "tool_fail.h"
 
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "implode: %s\n", message.c_str());
-  return 1;
+  return ToolFail("implode", message);
 }
 
 }  // namespace
@@ -27,18 +29,19 @@ int main(int argc, char** argv) {
   if ((argc != 5 && !part) || std::string(argv[1]) != "--flags") {
     return Fail("usage: implode --flags N [--part OFFSET SIZE] in out");
   }
-  const unsigned long flags = std::strtoul(argv[2], nullptr, 0);
-  if (flags > 0xFFFF) return Fail("the flags word is 16 bits");
+  int64_t flags = 0;
+  if (!host::ParseNumber(argv[2], 0, 0xFFFF, flags)) return Fail("the flags word is 16 bits");
   const char* in_name = argv[argc - 2];
   const char* out_name = argv[argc - 1];
-  std::ifstream in(in_name, std::ios::binary);
-  if (!in) return Fail(std::string("cannot read ") + in_name);
-  std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  std::vector<uint8_t> input;
+  if (!host::ReadFile(in_name, input)) return Fail(std::string("cannot read ") + in_name);
   if (part) {
-    const size_t offset = std::strtoul(argv[4], nullptr, 0);
-    const size_t size = std::strtoul(argv[5], nullptr, 0);
-    if (offset > input.size() || size > input.size() - offset) {
+    int64_t offset = 0, size = 0;
+    if (!host::ParseNumber(argv[4], 0, INT32_MAX, offset) ||
+        !host::ParseNumber(argv[5], 0, INT32_MAX, size)) {
+      return Fail("the part's offset and size are numbers of bytes");
+    }
+    if (size_t(offset) > input.size() || size_t(size) > input.size() - size_t(offset)) {
       return Fail(std::string(in_name) + " is shorter than " + argv[4] + " + " + argv[5] +
                   " bytes");
     }

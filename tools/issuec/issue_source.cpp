@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/cp437.h"
+#include "host/read_file.h"
 #include "vga/text_escapes.h"
 
 const FieldInfo kFields[kFieldCount] = {
@@ -282,11 +283,9 @@ std::string ReadReviewFolder(const std::string& dir, std::vector<SourceFile>& so
   if (ec) return dir + ": " + ec.message();
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path.string() + ": cannot read";
-    std::ostringstream text;
-    text << in.rdbuf();
-    sources.push_back({path.string(), text.str()});
+    std::string text;
+    if (!host::ReadFile(path, text)) return path.string() + ": cannot read";
+    sources.push_back({path.string(), text});
   }
   return "";
 }

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "host/parse_number.h"
 #include "issue_source.h"
+#include "tool_fail.h"
 
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "issuec: %s\n", message.c_str());
-  return 1;
+  return ToolFail("issuec", message);
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--lines" || arg == "--records") && i + 1 < argc) {
-      (arg == "--lines" ? limits.expected_lines : limits.expected_records) = std::atoi(argv[++i]);
+      int64_t n = 0;
+      if (!host::ParseNumber(argv[++i], 0, INT32_MAX, n)) return Fail(arg + " takes a count");
+      (arg == "--lines" ? limits.expected_lines : limits.expected_records) = int(n);
     } else {
       paths.push_back(arg);
     }

@@ -12,13 +12,15 @@
 
 #include "content/number_texts.h"
 #include "host/cp437.h"
+#include "host/read_file.h"
 #include "issue_source.h"
 
 namespace {
 
 std::vector<uint8_t> ReadAll(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes;
+  host::ReadFile(path, bytes);  // a missing file has no pages
+  return bytes;
 }
 
 std::string Field(const uint8_t* record, const char* key) {

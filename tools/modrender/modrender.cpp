@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/parse_number.h"
 #include "host/wav.h"
 #include "music/render.h"
 #include "pc/machine.h"
@@ -35,7 +36,12 @@ int main(int argc, char** argv) {
     if (arg == "-o" && has_value) {
       wav_path = argv[++i];
     } else if (arg == "--rate" && has_value) {
-      options.rate_hz = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+      int64_t rate_hz = 0;
+      if (!host::ParseNumber(argv[++i], 1, 1193180, rate_hz)) {
+        std::fprintf(stderr, "modrender: --rate takes a rate in Hz\n");
+        return 2;
+      }
+      options.rate_hz = uint32_t(rate_hz);
     } else if (arg == "--seconds" && has_value) {
       options.limit_s = std::strtod(argv[++i], nullptr);
     } else if (arg == "--loop") {
