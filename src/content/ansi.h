@@ -39,10 +39,15 @@ void InitAnsiState();
 void AnsiPutChar(uint8_t ch);
 // Writes one byte with the current attributes and the control bytes' handling.
 void AnsiWriteChar(uint8_t ch);
+// AnsiWriteChar for every byte of text.
 void AnsiWriteText(std::string_view text);
 // Takes the next parameter (at most two digits) off pending, or gives -1.
 // A parameter of three digits writes pending and `command` out literally,
 // empties pending and gives -1.
 int16_t AnsiNextParameter(uint8_t command);
+// A tab: the cursor to the next column that is a multiple of 8; from column
+// 80, or landing on it, to column 1 of the next line.
 void AnsiTab();
+// A backspace: the character before the cursor erased and the cursor on it;
+// at column 1 the last character of the line above.
 void AnsiBackspace();

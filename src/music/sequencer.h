@@ -62,6 +62,16 @@ void ResetSequencer();
 uint8_t MixSample();
 // Counts one output sample; runs a tick when one is due.
 void ClockSample();
+// Reads the row at PatternCursor: one note for each channel, the cursor
+// four bytes on after each (a jump or a break moves it to the pattern's end
+// and stops the row). At the pattern's end the next song position follows,
+// wrapping to 1 past min(SongLength, 128).
 void ReadRow();
+// One channel's note at PatternCursor: a period starts its sample (the note's
+// or the channel's last one) from the beginning, a sample number alone sets
+// the volume back; then the effect and its parameter, of which C (volume),
+// F (speed), D (break) and B (jump) act at once.
 void ReadNote(ChannelState& channel);
+// The channel's effect on a tick between rows: 1 and 2 slide the period up
+// or down within 113..856, A slides the volume within 0..64.
 void TickEffects(ChannelState& channel);

@@ -119,7 +119,8 @@ KeyCode PollPointer(PollMode mode) {
   if (left) {
     if (SoundOn) Beep(500);
     const int hot_x = PointerX + 5, hot_y = PointerY + 5;
-    for (int i = 1; i <= RegionCount; ++i) {
+    const int regions = std::min<int>(RegionCount, kMaxRegions);  // never past the table
+    for (int i = 1; i <= regions; ++i) {
       const ClickRegion& region = ClickRegions[i];
       if (region.left <= hot_x && hot_x <= region.right && region.top <= hot_y &&
           hot_y <= region.bottom) {

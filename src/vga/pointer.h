@@ -15,6 +15,10 @@ inline constexpr int kMaxRegions = 30;
 extern ClickRegion ClickRegions[kMaxRegions + 1];  // 1..30 used
 extern uint8_t RegionCount;
 
+// What a poll does with the cursor besides reading the mouse and the click:
+// kMove redraws it where the pointer is now when it moved, kShow draws it
+// there, kHide takes it off the screen (and reports no click), kCheck leaves
+// the screen alone.
 enum class PollMode : uint8_t { kMove = 0, kShow = 1, kHide = 2, kCheck = 3 };
 
 extern bool UseMouse;
@@ -28,7 +32,10 @@ extern const uint8_t CursorSprite[121];
 bool DetectMouse();
 // Mouse ranges 0..1550 and 10..189 (called once when a driver is present).
 void SetMouseRanges();
-// One poll; returns the code of a clicked region or 0.
+// One poll: keeps the music looping, reads the mouse, does what the mode
+// says with the cursor and, while the left button is down, beeps and flashes
+// for every region under the hot spot (the pointer + 5, 5). Returns the code
+// of the last such region, or 0. Regions 1..RegionCount count, at most 30.
 KeyCode PollPointer(PollMode mode);
 // Waits for a key and discards it (both codes of an extended key).
 void WaitKey();
