@@ -1,6 +1,6 @@
 // The bulletin-board screen through the escape interpreter on the text
-// console: after its 61 lines have scrolled by, the whole advert stands on
-// the 25 rows, with nothing scrolled off or pushed down.
+// console: its 61 lines draw the advert in layers on the 25 rows, nothing
+// scrolls, and every line leaves something on the screen that stays.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,25 +36,59 @@ struct Shown {
 };
 
 constexpr Shown Facts[] = {
-    {13, 16, "+1 (616) 555-0147", 0x0E},
-    {13, 55, "Flatline", 0x0F},
-    {14, 16, "2, and hardly ever busy", 0x0F},
-    {14, 55, "14.4k V.32bis", 0x0F},
-    {15, 16, "24 a day", 0x0F},
-    {15, 55, "1.2 GB", 0x0F},
-    {17, 22, "US HQ of TANGENT Distribution Network", 0x0D},
-    {18, 17, "VOK member board", 0x0B},
-    {24, 65, "Rustbucket", 0x03},
+    {10, 16, "+1 (616) 555-0147", 0x0E},
+    {10, 55, "Flatline", 0x0F},
+    {11, 16, "2, and hardly ever busy", 0x0F},
+    {11, 55, "14.4k V.32bis", 0x0F},
+    {12, 16, "24 a day", 0x0F},
+    {12, 55, "1.2 GB", 0x0F},
+    {13, 16, "Grand Rapids, Michigan", 0x0F},
+    {15, 22, "US HQ of Tangent Distribution Network", 0x0D},
+    {16, 17, "VOK member board", 0x0B},
+    {21, 17, "VOK issue #6, June 1994", 0x03},
+    {23, 65, "Rustbucket", 0x03},
+    {24, 34, "caller #4,117", 0x70},
 };
 
-TEST(StaticLineScreen, EndsAsTheWholeAdvert) {
+std::string_view ScreenText() {
+  const uint8_t* block = FindArticleBlock(110);
+  if (block == nullptr) return {};
+  const size_t length = size_t(block[0]) | size_t(block[1]) << 8;
+  return {reinterpret_cast<const char*>(block + 2), length - 2};
+}
+
+// The 4000 bytes of the text screen after the bytes went through the
+// interpreter on a fresh machine.
+std::string Play(std::string_view bytes) {
   PowerOnProgram(pc::MachineConfig{}, nullptr);
   pc::ConsoleInit();
   InitAnsiState();
-  const uint8_t* block = FindArticleBlock(110);
-  ASSERT_NE(block, nullptr);
-  const size_t length = size_t(block[0]) | size_t(block[1]) << 8;
-  for (size_t i = 2; i < length; ++i) AnsiPutChar(block[i]);
+  for (const char c : bytes) AnsiPutChar(uint8_t(c));
+  std::string cells;
+  for (uint16_t i = 0; i < 80 * 25 * 2; ++i) cells += char(pc::Mem(0xB800, i));
+  return cells;
+}
+
+TEST(StaticLineScreen, EveryLineLeavesItsMark) {
+  const std::string_view text = ScreenText();
+  ASSERT_FALSE(text.empty());
+  const std::string whole = Play(text);
+  int line = 1;
+  for (size_t start = 0; start <= text.size(); ++line) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    // The screen without this line's bytes (its line end kept).
+    const std::string without = std::string(text.substr(0, start)) + std::string(text.substr(end));
+    EXPECT_NE(Play(without), whole) << "line " << line << " leaves nothing on the screen";
+    start = end + 2;
+  }
+  EXPECT_EQ(line - 1, 61);
+}
+
+TEST(StaticLineScreen, EndsAsTheWholeAdvert) {
+  const std::string_view text = ScreenText();
+  ASSERT_FALSE(text.empty());
+  Play(text);
 
   for (const Shown& fact : Facts) {
     EXPECT_EQ(Text(fact.col, fact.row, fact.text.size()), fact.text) << "row " << fact.row;
@@ -62,7 +96,7 @@ TEST(StaticLineScreen, EndsAsTheWholeAdvert) {
   }
   for (int col = 2; col <= 78; ++col) {
     EXPECT_EQ(Ch(col, 1), 0xDC) << col;   // the bar over the logo
-    EXPECT_EQ(Ch(col, 25), 0xDF) << col;  // the bar under the signature
+    EXPECT_EQ(Ch(col, 25), 0xDF) << col;  // the bar under the status line
   }
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(Ch(80, row), ' ') << row;
   EXPECT_EQ(pc::WhereX(), 1);
