@@ -54,8 +54,26 @@ TEST(ArtRules, EachBrokenRuleIsReported) {
   } cases[] = {
       {"background pixel in the fixed colours", [](Copy& c) { c.background[321] = 31; },
        "BackgroundPicture: pixel (1,1) has index 31"},
-      {"palette component above 63", [](Copy& c) { c.background_palette[400] = 64; },
-       "BackgroundPalette: entry 133 has component 64"},
+      {"palette component above 63", [](Copy& c) { c.background_palette[3 * 250 + 1] = 64; },
+       "BackgroundPalette: entry 250 has component 64"},
+      {"bright pixel behind the menu text",
+       [](Copy& c) {
+         c.background_palette[3 * 250] = c.background_palette[3 * 250 + 2] = 63;
+         c.background_palette[3 * 250 + 1] = 40;
+         c.background[60 * 320 + 100] = 250;
+       },
+       "BackgroundPicture: pixel (100,60) in the menu text area (7,17..255,127) is (63,40,63), "
+       "brighter than 16"},
+      {"speck behind the menu text",
+       [](Copy& c) {
+         c.background_palette[3 * 250] = c.background_palette[3 * 250 + 1] = 15;
+         c.background_palette[3 * 250 + 2] = 15;
+         c.background[60 * 320 + 100] = 250;
+         for (const int n : {59 * 320 + 100, 61 * 320 + 100, 60 * 320 + 99, 60 * 320 + 101})
+           c.background[size_t(n)] = 0;
+       },
+       "BackgroundPicture: pixel (100,60) in the menu text area (7,17..255,127) is a speck 15 "
+       "over its neighbours' 0"},
       {"intro pixel outside the ramps", [](Copy& c) { c.intro[5] = 130; },
        "IntroLogo: pixel (5,0) has index 130"},
       {"intro palette lit below 100", [](Copy& c) { c.intro_palette[3 * 99 + 2] = 1; },

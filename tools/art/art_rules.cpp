@@ -1,6 +1,9 @@
 #include "art_rules.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "vga/menu_text_area.h"
 
 const int kBallOutline[13][2] = {{6, 9},  {4, 11}, {3, 12}, {2, 13}, {2, 13}, {1, 14}, {1, 14},
                                  {1, 14}, {2, 13}, {2, 13}, {3, 12}, {4, 11}, {6, 9}};
@@ -144,6 +147,47 @@ void CheckBalls(Checker& check, const uint8_t (*sprites)[182], const uint8_t* pa
   }
 }
 
+// The menu text area and its margin: dark, and without a speck brighter
+// than a dim star; the first offending pixel is reported.
+void CheckMenuTextArea(Checker& check, const uint8_t* pixels, const uint8_t* palette) {
+  const int x0 = std::max(0, MenuTextArea.left - MenuTextMargin);
+  const int y0 = std::max(0, MenuTextArea.top - MenuTextMargin);
+  const int x1 = std::min(319, MenuTextArea.right + MenuTextMargin);
+  const int y1 = std::min(199, MenuTextArea.bottom + MenuTextMargin);
+  const auto level = [&](int x, int y) {
+    const uint8_t* p = palette + pixels[y * 320 + x] * 3;
+    return int(std::max({p[0], p[1], p[2]}));
+  };
+  const std::string area = "the menu text area (" + std::to_string(x0) + "," + std::to_string(y0) +
+                           ".." + std::to_string(x1) + "," + std::to_string(y1) + ")";
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const std::string where = "BackgroundPicture: pixel (" + std::to_string(x) + "," +
+                                std::to_string(y) + ") in " + area + " is ";
+      const int v = level(x, y);
+      if (v > MenuAreaMaxLevel) {
+        check.Fail(where + Rgb(palette + pixels[y * 320 + x] * 3) + ", brighter than " +
+                   std::to_string(MenuAreaMaxLevel));
+        return;
+      }
+      int sum = 0, count = 0;
+      for (const auto& [dx, dy] :
+           {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx > 319 || ny > 199) continue;
+        sum += level(nx, ny);
+        ++count;
+      }
+      if (v * count - sum > MenuAreaMaxSpeck * count) {
+        check.Fail(where + "a speck " + std::to_string(v) + " over its neighbours' " +
+                   std::to_string(sum / count) + "; at most " + std::to_string(MenuAreaMaxSpeck) +
+                   " above them");
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckArtwork(const ArtworkView& art) {
@@ -152,6 +196,7 @@ std::vector<std::string> CheckArtwork(const ArtworkView& art) {
       check, "BackgroundPicture", art.background, 320, 200,
       [](uint8_t v) { return v == 0 || v >= 130; }, "0 and 130..255");
   CheckPaletteRange(check, "BackgroundPalette", art.background_palette);
+  CheckMenuTextArea(check, art.background, art.background_palette);
 
   CheckPixels(
       check, "IntroLogo", art.intro_logo, 210, 64,

@@ -1,18 +1,20 @@
 // The menu screen's background: a night sky with a starfield over a glowing
 // horizon, distant hills, a perspective grid floor, a copper bar along the
-// top, and the magazine's name as a chrome emblem on the right with the
-// issue line under it. The left part, where the menu text stands, is kept
-// dark and quiet.
+// top, and the magazine's name as a chrome emblem standing on the floor at
+// the lower right with the issue line under it. The menu text area and its
+// margin (vga/menu_text_area.h) stay dark and quiet: the glow rises only
+// below it and its stars are dim.
 #include <algorithm>
 #include <cmath>
 
 #include "generators.h"
 #include "paint.h"
+#include "vga/menu_text_area.h"
 
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200;
-constexpr int kHorizon = 136;  // first floor row
+constexpr int kHorizon = 148;  // first floor row
 
 // Palette entries 130..255.
 const Ramp kSky{130, 24};
@@ -26,8 +28,14 @@ const Ramp kStars{240, 6};
 const Ramp kLettering{246, 6};
 constexpr uint8_t kOutline = 252, kEdgeDark = 253, kEdgeMid = 254, kShadow = 255;
 
-// Emblem box.
-constexpr int kEmblemX = 198, kEmblemY = 22, kEmblemW = 118, kEmblemH = 62;
+// Emblem box, below the menu text area.
+constexpr int kEmblemX = 196, kEmblemY = 131, kEmblemW = 112, kEmblemH = 56;
+static_assert(kEmblemY - 3 > MenuTextArea.bottom + MenuTextMargin);
+
+bool InTextArea(int x, int y) {
+  return x >= MenuTextArea.left - MenuTextMargin && x <= MenuTextArea.right + MenuTextMargin &&
+         y >= MenuTextArea.top - MenuTextMargin && y <= MenuTextArea.bottom + MenuTextMargin;
+}
 
 void SetPalette(IndexedImage& img) {
   SetRamp(img, kSky,
@@ -38,7 +46,7 @@ void SetPalette(IndexedImage& img) {
   SetRamp(img, kFloor, {{1, 0, 4}, {4, 1, 10}, {10, 2, 17}, {20, 5, 24}});
   SetRamp(img, kGrid, {{14, 4, 22}, {34, 8, 40}, {56, 18, 56}, {63, 44, 63}});
   SetRamp(img, kCopper, {{4, 2, 12}, {16, 6, 34}, {30, 20, 56}, {48, 44, 63}, {63, 63, 63}});
-  SetRamp(img, kStars, {{8, 8, 16}, {20, 20, 32}, {63, 63, 63}});
+  SetRamp(img, kStars, {{6, 6, 12}, {20, 20, 32}, {63, 63, 63}});
   SetRamp(img, kLettering, {{63, 63, 63}, {40, 56, 63}, {16, 36, 56}});
   SetEntry(img, kOutline, {2, 2, 8});
   SetEntry(img, kEdgeDark, {8, 8, 22});
@@ -54,10 +62,11 @@ struct Painter {
   uint8_t At(int x, int y) const { return img.pixels[size_t(y * kWidth + x)]; }
 };
 
-// Sky brightness rises slowly, then glows just above the horizon.
+// Sky brightness stays low over the menu text, then glows in the last
+// rows above the horizon.
 float SkyT(int y) {
   const float u = float(y) / float(kHorizon);
-  return std::pow(u, 4.5f);
+  return std::pow(u, 9.0f);
 }
 
 void PaintSky(Painter& p) {
@@ -78,11 +87,12 @@ void PaintStars(Painter& p) {
   Random random{1994};
   for (int i = 0; i < 420; ++i) {
     const int x = int(random.Next() % kWidth), y = 14 + int(random.Next() % (kHorizon - 30));
-    const bool quiet = x < 204 && y < 124;
+    const bool quiet = InTextArea(x, y) || InTextArea(x - 1, y) || InTextArea(x + 1, y) ||
+                       InTextArea(x, y - 1) || InTextArea(x, y + 1);
     float bright = random.Unit();
     if (quiet) {
       if (i % 3) continue;
-      bright *= 0.35f;
+      bright = 0.0f;  // the dimmest star
     }
     bright *= 1.0f - SkyT(y);  // fewer stars in the glow
     p.Put(x, y, RampPick(kStars, bright, x, y));
@@ -205,9 +215,9 @@ void PaintEmblem(Painter& p) {
 }
 
 void PaintIssueLine(Painter& p, const Fonts& fonts) {
-  const std::string text = "ISSUE 6 - JUNE 1994";
+  const std::string text = "ISSUE #6 - JUNE 1994";
   const Mask m = TextMask(fonts.small, 5, text, 1);
-  const int x0 = kEmblemX + (kEmblemW - m.width) / 2 + 2, y0 = kEmblemY + kEmblemH + 10;
+  const int x0 = kEmblemX + (kEmblemW - m.width) / 2 + 2, y0 = kEmblemY + kEmblemH + 4;
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x)
       if (m.At(x, y)) p.Put(x0 + x + 1, y0 + y + 1, kShadow);
