@@ -11,11 +11,11 @@ struct Line {
 
 // Issue #6, June 1994: the staff of the bible, and the boards and groups.
 constexpr Line kCredits[] = {
-    {9, "  \xDC\xDC  \xDC\xDC \xDC\xDC\xDC\xDC\xDC \xDC\xDC  \xDC\xDC"},
-    {9,
+    {11, "  \xDC\xDC  \xDC\xDC \xDC\xDC\xDC\xDC\xDC \xDC\xDC  \xDC\xDC"},
+    {11,
      "  \xDB\xDB  \xDB\xDB \xDB\xDB \xDB\xDB \xDB\xDB\xDC\xDF\xDF    "
      "Issue #6 \xFA June 1994"},
-    {1,
+    {9,
      "   \xDF\xDB\xDB\xDF  \xDB\xDB\xDC\xDB\xDB \xDB\xDB \xDF\xDC    "
      "the PC games magazine on disk"},
     {8, ""},

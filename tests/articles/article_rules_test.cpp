@@ -7,10 +7,11 @@
 
 namespace {
 
-// `count` lines, the last one empty: count - 1 lines of `width` letters.
+// `count` lines, the last one empty: a title of `width` letters, its
+// underline and an empty line, then lines of `width` letters.
 std::string Lines(int count, size_t width) {
-  std::string text;
-  for (int i = 1; i < count; ++i) text += std::string(width, 'x') + "\n";
+  std::string text = std::string(width, 'x') + "\n" + std::string(width, '=') + "\n\n";
+  for (int i = 4; i < count; ++i) text += std::string(width, 'x') + "\n";
   return text;
 }
 
@@ -34,9 +35,18 @@ TEST(ArticleRules, BuildsOrSaysWhy) {
       {"lone CR", page, "ab\rcd\n" + Lines(27, 40), "line 1: carriage return without"},
       {"line count", page, Lines(29, 40), "29 lines, code 100 needs 28"},
       {"no final line end", page, Lines(28, 40) + "x", "must end with a line end"},
-      {"too small", page, Lines(28, 10), "block of 326 bytes, outside 899..4464"},
+      {"too small", page, Lines(28, 10), "block of 316 bytes, outside 899..4464"},
       {"too big", ArticleRule{103, ArticleKind::Page, 90}, Lines(90, 50),
-       "block of 4630 bytes, outside"},
+       "block of 4580 bytes, outside"},
+      {"title without the empty line", page, "Title\n=====\nText\n" + Lines(25, 40),
+       "line 3: the title's underline needs an empty line below"},
+      {"short title underline", page, "Title\n====\n\n" + Lines(25, 40),
+       "line 2: the title must be underlined"},
+      {"heading underline of another length", page, Lines(25, 40) + "Head\n---\nText\n",
+       "line 26: a heading's underline must be as long"},
+      {"heading without an empty line above", page, Lines(25, 40) + "Head\n----\nText\n",
+       "line 25: a heading needs an empty line above"},
+      {"heading after an empty line", page, Lines(24, 40) + "\nHead\n----\nText\n", ""},
       {"screen is wide and raw", screen,
        std::string("\x1b[2J\xDB\xB2") + std::string(78, 'x') + "\n" + Lines(60, 40), ""},
       {"screen end mark", screen, Lines(61, 40) + "\x1A", "end-of-file mark"},
@@ -65,7 +75,7 @@ TEST(ArticleRules, LineEndsBecomeCrLfAndTheLengthCountsItself) {
   ASSERT_TRUE(BuildArticleBlock(page, Lines(28, 40), unix_block, error)) << error;
   ASSERT_TRUE(BuildArticleBlock(page, dos_source, dos_block, error)) << error;
   EXPECT_EQ(unix_block, dos_block);
-  EXPECT_EQ(unix_block.size(), 27u * 42 + 2);
+  EXPECT_EQ(unix_block.size(), 27u * 42 - 40 + 2);  // 27 lines of 40 and CR LF, one empty
   EXPECT_EQ(uint8_t(unix_block[0]) | uint8_t(unix_block[1]) << 8, int(unix_block.size()));
   EXPECT_EQ(unix_block.substr(2), dos_source);
 }

@@ -1,5 +1,8 @@
 #include "article_rules.h"
 
+#include <algorithm>
+#include <vector>
+
 const ArticleRule ArticleRules[ArticleRuleCount] = {
     {80, ArticleKind::Page, 51},  {100, ArticleKind::Page, 28}, {101, ArticleKind::Page, 44},
     {102, ArticleKind::Page, 63}, {103, ArticleKind::Page, 90}, {110, ArticleKind::Screen, 61},
@@ -24,6 +27,38 @@ bool PageFontDraws(uint8_t ch) {
 bool Fail(std::string& error, int line, const std::string& what) {
   error = "line " + std::to_string(line) + ": " + what;
   return false;
+}
+
+bool OnlyOf(const std::string& line, char c) {
+  return line.size() >= 3 && line.find_first_not_of(c) == std::string::npos;
+}
+
+// A page's title is underlined with "=" on line 2 and followed by an empty
+// line; every later heading is underlined with "-" of its own length and
+// stands after an empty line.
+bool CheckPageLayout(std::string_view text, std::string& error) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find("\r\n", start), text.size());
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  if (lines.size() < 3 || !OnlyOf(lines[1], '=') || lines[1].size() != lines[0].size()) {
+    return Fail(error, 2, "the title must be underlined with \"=\" of its own length");
+  }
+  if (!lines[2].empty()) return Fail(error, 3, "the title's underline needs an empty line below");
+  for (size_t i = 3; i < lines.size(); ++i) {
+    if (OnlyOf(lines[i], '='))
+      return Fail(error, int(i + 1), "only the title is underlined with \"=\"");
+    if (!OnlyOf(lines[i], '-')) continue;
+    if (lines[i].size() != lines[i - 1].size()) {
+      return Fail(error, int(i + 1), "a heading's underline must be as long as the heading");
+    }
+    if (!lines[i - 2].empty()) {
+      return Fail(error, int(i), "a heading needs an empty line above");
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,6 +100,7 @@ bool BuildArticleBlock(const ArticleRule& rule, std::string_view source, std::st
   if (rule.kind == ArticleKind::Page && !text.ends_with("\r\n")) {
     return Fail(error, line, "the text must end with a line end (its last line empty)");
   }
+  if (rule.kind == ArticleKind::Page && !CheckPageLayout(text, error)) return false;
   const size_t size = text.size() + 2;
   if (size < MinBlockBytes || size > MaxBlockBytes) {
     return Fail(error, line,

@@ -2,7 +2,9 @@
 // The rules every article block of the issue keeps, and the step that turns
 // one source file into its block. A page article is printable text that the
 // page font draws (space to the grave accent, letters of either case), at
-// most 50 characters a line, ending with a carriage return and line feed;
+// most 50 characters a line, ending with a carriage return and line feed,
+// its title underlined with "=" and followed by an empty line, each later
+// heading underlined with "-" of its length and standing after an empty line;
 // the bulletin-board screen is raw code page 437 bytes with escape
 // sequences. Either way its lines end in CR LF in the block whatever the
 // file uses, its line count (carriage returns + 1) is fixed per code, and
