@@ -335,7 +335,7 @@ Module ComposeAfterglow() {
   constexpr std::string_view kCredits[] = {
       "afterglow",
       "by halfnote",
-      "for vok issue 6",
+      "for VOK issue #6",
       "june 1994",
       "",
       "4 channels, 31 samples",
@@ -343,7 +343,7 @@ Module ComposeAfterglow() {
       "from scratch",
       "",
       "greets to the",
-      "vok staff",
+      "VOK staff",
       "",
       "",
       "",

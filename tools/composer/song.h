@@ -1,9 +1,10 @@
 // "Afterglow" by Halfnote, the tune.
 //
 // A minor, 125 beats a minute (speed 6 at 50 ticks a second, four rows a
-// beat, four bars of 4/4 a pattern, 7.68 s). Thirteen positions, 99.8 s, then
-// the song starts over at position 1, whose intro follows on from the outro's
-// G chord.
+// beat, four bars of 4/4 a pattern, 7.68 s; our player's tick of 94 samples
+// at 4716 Hz makes it 7.65 s). Thirteen positions, 99.5 s as played, then the
+// song starts over at position 1, whose intro follows on from the outro's G
+// chord.
 //
 //   pos  pattern  part         chords            what plays
 //   1    0        intro        Am  F  C  G       pad chords, arpeggios, hats enter
