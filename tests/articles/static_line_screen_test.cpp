@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "power_on.h"
 #include "content/ansi.h"
 #include "content/article_data.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "power_on.h"
 
 namespace {
 
