@@ -4,8 +4,8 @@
 //   art_preview <advert_picture.bin> <out dir>
 //
 // background.png, menu.png (the background with the menu's fixed colours,
-// sample menu lines, statistics lines, a button and the balls, the way the
-// menu screen puts them together), intro.png (the logo as the intro shows
+// the menu text area and its quiet margin dotted, a button and the balls,
+// the way the menu screen puts them together), intro.png (the logo as the intro shows
 // it), advert.png, font.png (both styles in every text colour) and
 // balls.png.
 #include <cstdio>
@@ -16,6 +16,7 @@
 
 #include "art_io.h"
 #include "vga/artwork.h"
+#include "vga/menu_text_area.h"
 
 namespace {
 
@@ -107,18 +108,19 @@ Screen Background() {
 Screen Menu() {
   Screen s = Background();
   LoadMenuColours(s);
-  const char* const items[] = {"1) Release lists",
-                               "2) Reviews of the month",
-                               "3) Group rankings",
-                               "4) Notes from the Editor",
-                               "5) The Ninth Circle BBS [VGA]",
-                               "6) Static Line BBS [ANSI]",
-                               "7) Toggle VOK Balls",
-                               "8) Toggle sound"};
-  for (int i = 0; i < 8; ++i) DrawString(s, 10, 20 + 6 * i, 1, items[i], MetallicRed);
-  DrawString(s, 10, 100, 1, "Releases tracked: 11   Groups: 14", [](int r) { return r; });
-  DrawString(s, 10, 110, 1, "Total size: 7,402,118 bytes", [](int r) { return 15 + r; });
-  DrawString(s, 10, 116, 1, "Average score: 78.4", [](int r) { return 15 + r; });
+  // Where the menu's texts may stand, and the margin the picture keeps
+  // quiet around them, dotted in the bevel's shadow grey.
+  const int x0 = MenuTextArea.left - MenuTextMargin, x1 = MenuTextArea.right + MenuTextMargin;
+  const int y0 = MenuTextArea.top - MenuTextMargin, y1 = MenuTextArea.bottom + MenuTextMargin;
+  for (int x = x0; x <= x1; x += 2) {
+    s.Put(x, y0, 34);
+    s.Put(x, y1, 34);
+  }
+  for (int y = y0; y <= y1; y += 2) {
+    s.Put(x0, y, 34);
+    s.Put(x1, y, 34);
+  }
+  DrawString(s, MenuTextArea.left, MenuTextArea.top, 1, "The menu text area", MetallicRed);
   // The Quit button as the menu draws it.
   const int x = 10, y = 190, a = 24;
   for (int r = y - 1; r <= y + 6; ++r) s.Put(x - 2, r, 32);
