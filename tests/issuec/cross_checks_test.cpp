@@ -102,11 +102,4 @@ TEST(CrossChecks, EachDisagreementIsNamed) {
   }
 }
 
-TEST(CrossChecks, ScoresRoundHalvesAwayFromZero) {
-  EXPECT_EQ(ScoreText(29.25), "29.3");
-  EXPECT_EQ(ScoreText(0.25), "0.3");
-  EXPECT_EQ(ScoreText(-3.25), "-3.3");
-  EXPECT_EQ(ScoreText(64.695834), "64.7");
-}
-
 }  // namespace

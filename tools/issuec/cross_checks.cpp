@@ -1,10 +1,10 @@
 #include "cross_checks.h"
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <regex>
 #include <vector>
+
+#include "content/number_texts.h"
 
 namespace {
 
@@ -145,13 +145,6 @@ std::string Differs(const std::string& where, const char* what, const std::strin
 
 }  // namespace
 
-std::string ScoreText(double score) {
-  const double tenths = std::round(score * 10.0);  // halves away from zero
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
-  return text;
-}
-
 std::string CheckDeductionsStated(const IssueFiles& issue) {
   for (size_t n = 0; n < RecordCount(issue); ++n) {
     const uint8_t* record = Record(issue, n);
@@ -247,9 +240,9 @@ std::string CheckBible(std::string_view bible_utf8, const IssueFiles& issue) {
     const std::string group = (*it)[1];
     const auto sum = sums.find(group);
     if (sum == sums.end()) return "bible, group scores: " + group + " has no release";
-    if (ScoreText(sum->second) != (*it)[2]) {
+    if (FormatReal(sum->second, 1) != (*it)[2]) {
       return "bible, group scores: " + group + " is " + std::string((*it)[2]) +
-             ", its game scores add up to " + ScoreText(sum->second);
+             ", its game scores add up to " + FormatReal(sum->second, 1);
     }
     ++listed;
   }

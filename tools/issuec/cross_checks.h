@@ -9,13 +9,13 @@
 //   full quality or no penalty names none.
 // - The bible (assets/README.md, UTF-8 Markdown): its table of the reviewed
 //   releases (game name, type and number, group, publisher and date,
-//   reviewer, per record), its table of the fourteen groups (the reviews of
-//   each), and its group scores for the issue (the sum of the game scores
-//   of a group's releases, with one decimal, a half rounded away from zero),
-//   for every group that has a release and no other.
+//   reviewer, per record), its table of the fourteen groups (short and long
+//   names, the reviews of each), and its group scores for the issue (the sum of the game scores
+//   of a group's releases, written with one decimal as the program's pages
+//   write it), for every group that has a release and no other.
 // - The release table of "Warez in this Issue": one row per record in
 //   record order (number, game name, group, date), and its count of
-//   releases per group.
+//   releases per group with the group's long name.
 #include <string>
 #include <string_view>
 
@@ -24,6 +24,3 @@
 std::string CheckDeductionsStated(const IssueFiles& issue);
 std::string CheckBible(std::string_view bible, const IssueFiles& issue);
 std::string CheckReleaseTable(std::string_view article, const IssueFiles& issue);
-
-// A game score with one decimal, a half rounded away from zero.
-std::string ScoreText(double score);
