@@ -174,16 +174,40 @@ int64_t HeadlessHost::Sync(int64_t& now_ns) {
   return std::min(steps_[next_].at_ns, limit_ns_);
 }
 
-void HeadlessHost::DirectOutput(uint8_t sample, int64_t) {
-  if (card_.empty()) card_rate_hz_ = uint32_t(std::lround(1193182.0 / pc::TimerDivisor()));
+void HeadlessHost::DirectOutput(uint8_t sample, int64_t ns) {
+  const double card_rate_hz = double(pc::kTimerClockHz) / pc::TimerDivisor();
+  if (card_.empty()) card_rate_hz_ = uint32_t(std::lround(card_rate_hz));
   card_.push_back(sample);
+  if (hearing_) {
+    HearUntil(ns);
+    SetCardRate(heard_stage_, card_rate_hz);
+    FeedCardByte(heard_stage_, sample, double(ns));
+  }
 }
 
 void HeadlessHost::SpeakerChanged(uint16_t hz, int64_t ns) {
   tones_.emplace_back(ns, hz);
+  if (hearing_) {
+    HearUntil(ns);
+    FeedSpeakerTone(heard_stage_, hz, double(ns));
+  }
 }
 
-bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
+void HeadlessHost::Hear(SoundFilter filter) {
+  hearing_ = true;
+  ResetOutputStage(heard_stage_, filter, kHeardRateHz, 0);
+}
+
+void HeadlessHost::HearUntil(int64_t ns) {
+  const size_t have = heard_.size();
+  const int64_t due = SampleAt(heard_stage_, double(ns));
+  if (due <= int64_t(have)) return;
+  heard_.resize(size_t(due));
+  PullSamples(heard_stage_, heard_.data() + have, int(due - int64_t(have)));
+}
+
+bool HeadlessHost::Finish(const std::string& wav_path, const std::string& heard_path,
+                          std::string& error) {
   const auto failed = [&](const std::string& path) {
     error = "cannot write " + path;
     return false;
@@ -194,6 +218,10 @@ bool HeadlessHost::Finish(const std::string& wav_path, std::string& error) {
   if (!WriteText(txt)) return failed(txt);
   if (!wav_path.empty() && !WriteWav8(wav_path, card_rate_hz_ ? card_rate_hz_ : 4716, card_)) {
     return failed(wav_path);
+  }
+  if (!heard_path.empty()) {
+    HearUntil(pc::Now());
+    if (!WriteWav16(heard_path, kHeardRateHz, heard_)) return failed(heard_path);
   }
   if (!tones_.empty()) {
     // The speaker as a square wave at 44.1 kHz, and its tones as text.
@@ -242,11 +270,12 @@ int RunHeadless(const Options& options, void (*program)()) {
   // Interrupted from outside: the same clean end as the script's end.
   std::signal(SIGINT, [](int) { pc::RequestQuit(); });
   std::signal(SIGTERM, [](int) { pc::RequestQuit(); });
+  if (!options.wav_heard.empty()) headless.Hear(options.sound_filter);
   pc::PowerOn(options.machine, &headless);
   pc::TypeCommandLine("vok");
   const int code = pc::RunProgram(program);
   pc::ShowPromptAfterExit();
-  if (!headless.Finish(options.wav, error)) {
+  if (!headless.Finish(options.wav, options.wav_heard, error)) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return code ? code : 1;
   }

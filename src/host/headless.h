@@ -23,9 +23,13 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/output_stage.h"
 #include "pc/host.h"
 
 namespace host {
+
+// The rate of the headless recording of what is heard.
+inline constexpr uint32_t kHeardRateHz = 48000;
 
 struct ScriptStep {
   enum class Kind : uint8_t { kKey, kMouse, kPress, kRelease, kClick, kShot, kDelete, kEnd };
@@ -56,13 +60,20 @@ class HeadlessHost : public pc::Host {
   void DirectOutput(uint8_t sample, int64_t ns) override;
   void SpeakerChanged(uint16_t hz, int64_t ns) override;
 
+  // Before the program: plays the card and the speaker through the output
+  // stage with the filter, as the desktop host would, for Finish.
+  void Hear(SoundFilter filter);
+
   // After the program: final.png and final.txt into the output folder, the
   // speaker's trace (speaker.txt) and sound (speaker.wav) when it sounded,
-  // and the card's output as wav_path when one is given. False when a file
-  // could not be written (error says which).
-  bool Finish(const std::string& wav_path, std::string& error);
+  // the card's bytes as wav_path and what was heard as heard_path (16-bit,
+  // kHeardRateHz) when they are given. False when a file could not be
+  // written (error says which).
+  bool Finish(const std::string& wav_path, const std::string& heard_path, std::string& error);
 
  private:
+  void HearUntil(int64_t ns);
+
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
   std::string out_dir_;
@@ -71,6 +82,9 @@ class HeadlessHost : public pc::Host {
   std::vector<uint8_t> card_;
   uint32_t card_rate_hz_ = 0;
   std::vector<std::pair<int64_t, uint16_t>> tones_;
+  bool hearing_ = false;
+  OutputStage heard_stage_;
+  std::vector<int16_t> heard_;  // from machine time 0
   std::vector<std::string> failures_;
 };
 

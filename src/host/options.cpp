@@ -11,6 +11,9 @@ const char* const kUsage =
     "  --headless --script FILE   run without a window, driven by a script\n"
     "  --out DIR               where snapshots and final.png/final.txt go (default .)\n"
     "  --wav FILE              record what the sound card plays (headless)\n"
+    "  --wav-heard FILE        record what is heard, at 48 kHz (headless)\n"
+    "  --sound-filter MODEL    the card's output filter: sb1, sb2, sbpro (default),\n"
+    "                          clean or off\n"
     "  --max-seconds N         end a headless run after N seconds of machine time (3600)\n"
     "  --no-sound-card         a PC without a Sound Blaster\n"
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
@@ -53,6 +56,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(options.out_dir)) return false;
     } else if (arg == "--wav") {
       if (!value(options.wav)) return false;
+    } else if (arg == "--wav-heard") {
+      if (!value(options.wav_heard)) return false;
+    } else if (arg == "--sound-filter") {
+      if (!value(v)) return false;
+      if (!SoundFilterByName(v, options.sound_filter)) {
+        error = "--sound-filter takes";
+        for (const SoundFilterModel& m : kSoundFilterModels) error += std::string(" ") + m.name;
+        error += ", not '" + v + "'";
+        return false;
+      }
     } else if (arg == "--max-seconds") {
       if (!value(v)) return false;
       options.max_seconds = std::atof(v.c_str());
@@ -87,8 +100,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = "--headless needs --script FILE";
     return false;
   }
-  if (!options.headless && (!options.script.empty() || !options.wav.empty())) {
-    error = "--script and --wav go with --headless";
+  if (!options.headless &&
+      (!options.script.empty() || !options.wav.empty() || !options.wav_heard.empty())) {
+    error = "--script, --wav and --wav-heard go with --headless";
     return false;
   }
   return true;

@@ -2,11 +2,13 @@
 // The command line of vok. With no options it is the magazine in a window,
 // exactly as it ran from the DOS prompt; the options describe the emulated
 // PC and choose the headless host:
-//   --headless --script FILE [--out DIR] [--wav FILE] [--max-seconds N]
+//   --headless --script FILE [--out DIR] [--wav FILE] [--wav-heard FILE]
+//   [--max-seconds N]  --sound-filter MODEL (the card's output stage)
 //   --no-sound-card  --sound-card-port 220 (210..260)  --no-mouse-driver
 //   --heap-kb N (free conventional memory, default 560)  --help
 #include <string>
 
+#include "host/output_stage.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -17,6 +19,8 @@ struct Options {
   std::string script;
   std::string out_dir = ".";
   std::string wav;
+  std::string wav_heard;  // what the output stage makes of the sound, at 48 kHz (headless)
+  SoundFilter sound_filter = kDefaultSoundFilter;
   double max_seconds = 3600;  // machine time after which a headless run is ended
   pc::MachineConfig machine;
 };

@@ -253,6 +253,7 @@ void ResetOutputStage(OutputStage& stage, SoundFilter filter, uint32_t device_ra
 }
 
 void SetCardRate(OutputStage& stage, double card_rate_hz) {
+  if (card_rate_hz <= 0) return;
   card_rate_hz = std::max(card_rate_hz, kMinCardRateHz);
   if (stage.card_rate_hz == card_rate_hz) return;
   stage.card_rate_hz = card_rate_hz;

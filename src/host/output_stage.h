@@ -84,7 +84,8 @@ struct OutputStage {
 };
 
 // A fresh stage (silence, byte 128 held) for the filter at the device rate,
-// with the card running at card_rate_hz until told otherwise.
+// with the card running at card_rate_hz (0: not known yet) until told
+// otherwise.
 void ResetOutputStage(OutputStage& stage, SoundFilter filter, uint32_t device_rate_hz,
                       double card_rate_hz);
 // The rate the card's bytes come at (the timer's interrupt rate); only

@@ -73,7 +73,7 @@ TEST_F(Headless, SnapshotsShowWhatTheProgramDrew) {
   host::HeadlessHost headless(steps, out.string(), 60'000'000'000);
   pc::PowerOn(pc::MachineConfig{}, &headless);
   EXPECT_EQ(pc::RunProgram(TinyProgram), 0);  // ended by the script's end
-  ASSERT_TRUE(headless.Finish("", error)) << error;
+  ASSERT_TRUE(headless.Finish("", "", error)) << error;
 
   const host::Image gfx = ReadPng(out / "gfx.png");
   ASSERT_EQ(gfx.width, 320);
