@@ -14,6 +14,7 @@
 #include "host/cp437.h"
 #include "host/display.h"
 #include "host/png.h"
+#include "host/wav.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/interrupts.h"
@@ -34,6 +35,15 @@ int64_t WallNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// vok-YYYYMMDD-HHMMSS.extension in the current directory, for what the
+// reader keeps (screenshots, recordings).
+std::string TimeStampedName(const char* extension) {
+  char name[32];
+  const std::time_t t = std::time(nullptr);
+  std::strftime(name, sizeof name, "vok-%Y%m%d-%H%M%S.", std::localtime(&t));
+  return name + std::string(extension);
 }
 
 // The next start of a vertical retrace after t, in machine time.
@@ -72,12 +82,12 @@ bool BiosKeyForSdl(int32_t k, uint16_t mod, BiosKey& key) {
       {SDLK_F4, "f4", false},          {SDLK_F5, "f5", false},
       {SDLK_F6, "f6", false},          {SDLK_F7, "f7", false},
       {SDLK_F8, "f8", false},          {SDLK_F9, "f9", false},
-      {SDLK_F10, "f10", false},        {SDLK_F11, "f11", false},
-      {SDLK_KP_8, "up", true},         {SDLK_KP_2, "down", true},
-      {SDLK_KP_4, "left", true},       {SDLK_KP_6, "right", true},
-      {SDLK_KP_9, "pgup", true},       {SDLK_KP_3, "pgdn", true},
-      {SDLK_KP_7, "home", true},       {SDLK_KP_1, "end", true},
-      {SDLK_KP_0, "ins", true},        {SDLK_KP_PERIOD, "del", true},
+      {SDLK_F10, "f10", false},        {SDLK_KP_8, "up", true},
+      {SDLK_KP_2, "down", true},       {SDLK_KP_4, "left", true},
+      {SDLK_KP_6, "right", true},      {SDLK_KP_9, "pgup", true},
+      {SDLK_KP_3, "pgdn", true},       {SDLK_KP_7, "home", true},
+      {SDLK_KP_1, "end", true},        {SDLK_KP_0, "ins", true},
+      {SDLK_KP_PERIOD, "del", true},
   };
   for (const Entry& e : kTable) {
     if (e.sdl == k && !(e.keypad && numlock)) return KeyByName(e.name, key);
@@ -114,11 +124,16 @@ SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
   if (audio_device_) SDL_CloseAudioDevice(audio_device_);
+  if (recording_) WriteRecording(std::move(recorded_));
+  if (underruns_ > 0) {
+    std::fprintf(stderr, "vok: the sound stuttered %d times (the audio device ran dry)\n",
+                 underruns_);
+  }
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-bool SdlHost::Open(std::string& error) {
+bool SdlHost::Open(SoundFilter filter, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -145,14 +160,17 @@ bool SdlHost::Open(std::string& error) {
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
+    want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
     want.callback = &SdlHost::AudioCallback;
     want.userdata = this;
     audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audio_device_) pacer_.device_rate_hz = uint32_t(have.freq);
+    if (audio_device_) {
+      pacer_.device_rate_hz = uint32_t(have.freq);
+      ResetOutputStage(stage_, filter, pacer_.device_rate_hz, 0);
+    }
   }
   wall_origin_ns_ = WallNs();
   machine_origin_ns_ = 0;
@@ -176,28 +194,59 @@ void SdlHost::AudioCallback(void* self, uint8_t* stream, int len) {
 }
 
 void SdlHost::FillAudio(int16_t* out, int count) {
-  const double speaker_step = double(speaker_hz_.load()) / pacer_.device_rate_hz;
-  for (int i = 0; i < count; ++i) {
-    for (int n = pacer_.Step(pc::TimerDivisor()); n > 0; --n) pc::RaiseTimerInterrupt();
-    // The card's output is AC-coupled: a held level (0 when the sound is
-    // switched off) clicks once and then settles to silence.
-    const double level = (int(card_level_) - 128) * 200.0;
-    card_dc_ += (level - card_dc_) * (2 * 3.14159265 * 5.0 / pacer_.device_rate_hz);
-    int v = int(level - card_dc_);
-    if (speaker_step > 0) {
-      speaker_phase_ = std::fmod(speaker_phase_ + speaker_step, 1.0);
-      v += speaker_phase_ < 0.5 ? 6000 : -6000;
-    }
-    out[i] = int16_t(std::clamp(v, -32768, 32767));
+  // A callback later than the end of the buffer before it found the device
+  // dry.
+  const int64_t now = WallNs();
+  const int64_t period = int64_t(count) * 1'000'000'000 / pacer_.device_rate_hz;
+  if (audio_due_ns_ != 0 && now > audio_due_ns_ + period) {
+    ++underruns_;
+    audio_due_ns_ = now;
   }
+  audio_due_ns_ = (audio_due_ns_ ? audio_due_ns_ : now) + period;
+
+  const uint16_t hz = speaker_hz_.load();
+  if (hz != stage_.speaker_hz) FeedSpeakerTone(stage_, hz, SampleNs(stage_, stage_.next));
+  const double per_clock_ns = 1e9 / (double(pc::kTimerClockHz) * pacer_.device_rate_hz);
+  for (int i = 0; i < count; ++i) {
+    const uint32_t divisor = pc::TimerDivisor();
+    const int n = pacer_.Step(divisor);
+    // The interrupts fell due before this sample by what the pacer has left
+    // over, a divisor apart.
+    const uint64_t per_irq = uint64_t(divisor) * pacer_.device_rate_hz;
+    for (int k = n - 1; k >= 0; --k) {
+      interrupt_ns_ = SampleNs(stage_, stage_.next) -
+                      double(pacer_.remainder + uint64_t(k) * per_irq) * per_clock_ns;
+      pc::RaiseTimerInterrupt();
+    }
+    PullSamples(stage_, out + i, 1);
+  }
+  if (recording_) recorded_.insert(recorded_.end(), out, out + count);
 }
 
 void SdlHost::DirectOutput(uint8_t sample, int64_t) {
-  card_level_ = sample;
+  // Only from the timer interrupts the callback raises.
+  if (!audio_device_) return;
+  SetCardRate(stage_, double(pc::kTimerClockHz) / pc::TimerDivisor());
+  FeedCardByte(stage_, sample, interrupt_ns_);
 }
 
 void SdlHost::SpeakerChanged(uint16_t hz, int64_t) {
   speaker_hz_ = hz;
+}
+
+void SdlHost::ToggleRecording() {
+  if (!audio_device_) return;
+  std::vector<int16_t> samples;
+  SDL_LockAudioDevice(audio_device_);
+  const bool was = recording_;
+  recording_ = !recording_;
+  samples.swap(recorded_);
+  SDL_UnlockAudioDevice(audio_device_);
+  if (was) WriteRecording(std::move(samples));
+}
+
+void SdlHost::WriteRecording(std::vector<int16_t> samples) const {
+  WriteWav16(TimeStampedName("wav"), pacer_.device_rate_hz, samples);
 }
 
 void SdlHost::PlaceMouse(int window_x, int window_y) {
@@ -214,10 +263,7 @@ void SdlHost::Screenshot() {
   const Image img = RenderDisplay(pc::Now());
   // 4:3 by whole pixels: 320x200 as 5x6 (1600x1200), 720x400 as 2x3 (1440x1200).
   const Image big = img.width == 320 ? ScaleImage(img, 5, 6) : ScaleImage(img, 2, 3);
-  char name[64];
-  const std::time_t t = std::time(nullptr);
-  std::strftime(name, sizeof name, "vok-%Y%m%d-%H%M%S.png", std::localtime(&t));
-  WritePng(name, big);
+  WritePng(TimeStampedName("png"), big);
 }
 
 void SdlHost::PumpEvents() {
@@ -236,6 +282,10 @@ void SdlHost::PumpEvents() {
         }
         if (k == SDLK_F12) {
           if (!e.key.repeat) Screenshot();
+          break;
+        }
+        if (k == SDLK_F11) {
+          if (!e.key.repeat) ToggleRecording();
           break;
         }
         BiosKey key;
@@ -410,7 +460,7 @@ int64_t SdlHost::Sync(int64_t& now_ns) {
 int RunDesktop(const Options& options, void (*program)()) {
   SdlHost window;
   std::string error;
-  if (!window.Open(error)) {
+  if (!window.Open(options.sound_filter, error)) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 1;
   }

@@ -8,10 +8,12 @@
 // retraces, into the window's own surface (no GPU driver is loaded, which
 // keeps memory small): nearest-neighbour onto a 4:3 frame, letterboxed, and
 // only the rows that changed since the last frame are drawn and sent. The audio device is the sound
-// card's clock: its callback raises the timer interrupts for the samples it needs and turns the
-// direct-output bytes into the stream, held from one write to the next; the speaker's tones are
-// mixed in as square waves. Without an audio device the timer interrupts come from machine time and
-// the program runs on silently.
+// card's clock: its callback raises the timer interrupts for the samples it needs, each at the time
+// it fell due, and plays the direct-output bytes and the speaker's tones through the card's output
+// stage (output_stage.h). F11 starts and stops a recording of what is heard (vok-DATE-TIME.wav at
+// the device's rate), F12 takes a screenshot. A callback that comes after the device has run dry
+// counts as an underrun; their number is reported on stderr at the end. Without an audio device the
+// timer interrupts come from machine time and the program runs on silently.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "host/display.h"
 #include "host/keys.h"
 #include "host/options.h"
+#include "host/output_stage.h"
 #include "pc/host.h"
 
 struct SDL_Window;
@@ -52,9 +55,10 @@ class SdlHost : public pc::Host {
  public:
   SdlHost();
   ~SdlHost() override;
-  // Opens the window and the audio device; false with a message when there
-  // is no display.
-  bool Open(std::string& error);
+  // Opens the window and the audio device, whose sound goes through the
+  // card's output stage with the filter; false with a message when there is
+  // no display.
+  bool Open(SoundFilter filter, std::string& error);
 
   int64_t Sync(int64_t& now_ns) override;
   void DirectOutput(uint8_t sample, int64_t ns) override;
@@ -74,15 +78,21 @@ class SdlHost : public pc::Host {
   void PlaceMouse(int window_x, int window_y);
   static void AudioCallback(void* self, uint8_t* stream, int len);
   void FillAudio(int16_t* out, int count);
+  void ToggleRecording();
+  void WriteRecording(std::vector<int16_t> samples) const;
 
   SDL_Window* window_ = nullptr;
   uint32_t audio_device_ = 0;
   bool audio_started_ = false;  // the device runs from the first Sync, after power-on
   IrqPacer pacer_;
   std::atomic<uint16_t> speaker_hz_{0};
-  double speaker_phase_ = 0;
-  uint8_t card_level_ = 128;  // the DSP's DAC holds its last byte
-  double card_dc_ = 0;        // the coupling capacitor's charge (a 5 Hz high-pass)
+  // The audio thread's own, or under the device's lock:
+  OutputStage stage_;
+  double interrupt_ns_ = 0;   // when the interrupt being raised fell due, in stage time
+  int64_t audio_due_ns_ = 0;  // wall time by which the device needs the next callback
+  int underruns_ = 0;         // callbacks that came after the device ran dry
+  bool recording_ = false;    // F11: what is heard goes into recorded_
+  std::vector<int16_t> recorded_;
   int64_t wall_origin_ns_ = 0, machine_origin_ns_ = 0;
   int64_t next_frame_ns_ = 0;
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window

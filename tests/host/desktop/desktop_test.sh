@@ -2,11 +2,12 @@
 # The magazine in a real window under Xvfb, driven with xdotool: start,
 # answer the mouse prompt, reach the top menu, open a review, page it, quit.
 # The host's F12 screenshots must show the same screens as the headless host
-# at the same points, and no data file may be left behind; closing the
-# window mid-run and SIGTERM must end it cleanly too.
-#   desktop_test.sh VOK CLOSE_WINDOW COMPARE
+# at the same points, what its F11 recorded must have the spectrum shape of
+# the headless host's --wav-heard of the same tour, and no data file may be
+# left behind; closing the window mid-run and SIGTERM must end it cleanly too.
+#   desktop_test.sh VOK CLOSE_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
-vok=$1 close_window=$2 compare=$3
+vok=$1 close_window=$2 compare=$3 compare_spectrum=$4
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
 done
@@ -15,7 +16,8 @@ display=:$((90 + RANDOM % 400))
 Xvfb $display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# SDL's disk driver plays in real time into a file: a device with a clock.
+export DISPLAY=$display SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/device.raw
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -29,16 +31,23 @@ pid=$!
 sleep 1.5        # the console lines and the prompt
 key n            # no mouse: the same screens as headless, without a cursor
 sleep 9          # intro and fade-in
+key F11          # record what is heard
 key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
 key F12; sleep 1
 key Next; sleep 1.5
 key F12; sleep 1
+key F11
 key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 wait $pid || fail "vok ended with $?"
 data_files_gone . || fail "data files left behind"
 shots=(vok-*.png)
 [ ${#shots[@]} -ge 2 ] || fail "no F12 screenshots (${shots[*]})"
+recordings=(vok-*.wav)
+[ ${#recordings[@]} -eq 1 ] || fail "not one F11 recording (${recordings[*]})"
+seconds=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^Length/ {print $3}')
+awk -v s="$seconds" 'BEGIN { exit !(s > 5 && s < 9) }' || fail "the recording lasts $seconds s"
+grep -q "stuttered" stderr.txt && echo "note: $(grep stuttered stderr.txt)"
 
 # 2. The same tour, headless.
 mkdir -p "$work/headless" && cd "$work/headless"
@@ -56,11 +65,14 @@ shot page1
 key pgdn
 wait 1500
 shot page2
+wait 3500
 SCRIPT
-"$vok" --headless --script tour.txt --out . >/dev/null
+"$vok" --headless --script tour.txt --out . --wav-heard heard.wav >/dev/null
 cd "$work/window"
 "$compare" "${shots[0]}" "$work/headless/page1.png" || fail "first page differs from the headless host"
 "$compare" "${shots[1]}" "$work/headless/page2.png" || fail "second page differs from the headless host"
+"$compare_spectrum" "${recordings[0]}" "$work/headless/heard.wav" 10.7 19 ||
+  fail "what the window played has another spectrum than the headless --wav-heard"
 
 # 3. Closing the window mid-run, and SIGTERM, leave no data files.
 for how in close term; do

@@ -17,7 +17,7 @@ TEST(DesktopKeys, KeysThatTypeNoTextArriveAsTheBiosDeliversThem) {
       {SDLK_DOWN, 0, 0, 0x50},      {SDLK_LEFT, 0, 0, 0x4B},      {SDLK_RIGHT, 0, 0, 0x4D},
       {SDLK_PAGEUP, 0, 0, 0x49},    {SDLK_PAGEDOWN, 0, 0, 0x51},  {SDLK_HOME, 0, 0, 0x47},
       {SDLK_END, 0, 0, 0x4F},       {SDLK_F1, 0, 0, 0x3B},        {SDLK_F10, 0, 0, 0x44},
-      {SDLK_F11, 0, 0, 0x85},       {SDLK_q, KMOD_LALT, 0, 0x10}, {SDLK_e, KMOD_RALT, 0, 0x12},
+      {SDLK_F9, 0, 0, 0x43},        {SDLK_q, KMOD_LALT, 0, 0x10}, {SDLK_e, KMOD_RALT, 0, 0x12},
       {SDLK_KP_8, 0, 0, 0x48},      {SDLK_KP_3, 0, 0, 0x51},      {SDLK_DELETE, 0, 0, 0x53},
   };
   for (const Case& c : cases) {
@@ -30,6 +30,7 @@ TEST(DesktopKeys, KeysThatTypeNoTextArriveAsTheBiosDeliversThem) {
   EXPECT_FALSE(host::BiosKeyForSdl(SDLK_1, 0, key));            // arrives as text
   EXPECT_FALSE(host::BiosKeyForSdl(SDLK_KP_8, KMOD_NUM, key));  // a digit with Num Lock
   EXPECT_FALSE(host::BiosKeyForSdl(SDLK_F12, 0, key));          // the host's screenshot key
+  EXPECT_FALSE(host::BiosKeyForSdl(SDLK_F11, 0, key));          // and its recording key
 }
 
 TEST(DesktopKeys, TypedCharactersBecomeCodePage437) {
