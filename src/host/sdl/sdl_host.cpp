@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -204,22 +205,33 @@ void SdlHost::FillAudio(int16_t* out, int count) {
   }
   audio_due_ns_ = (audio_due_ns_ ? audio_due_ns_ : now) + period;
 
-  const uint16_t hz = speaker_hz_.load();
-  if (hz != stage_.speaker_hz) FeedSpeakerTone(stage_, hz, SampleNs(stage_, stage_.next));
+  // The speaker's changes keep their spacing in machine time; the first of
+  // a run of them plays at the start of this buffer.
+  if (!tones_.empty() && !tones_mapped_) {
+    tones_offset_ns_ = SampleNs(stage_, stage_.next) - double(tones_.front().first);
+    tones_mapped_ = true;
+  }
+  size_t tone = 0;
   const double per_clock_ns = 1e9 / (double(pc::kTimerClockHz) * pacer_.device_rate_hz);
   for (int i = 0; i < count; ++i) {
+    const double sample_ns = SampleNs(stage_, stage_.next);
+    for (; tone < tones_.size() && double(tones_[tone].first) + tones_offset_ns_ <= sample_ns;
+         ++tone) {
+      FeedSpeakerTone(stage_, tones_[tone].second, double(tones_[tone].first) + tones_offset_ns_);
+    }
     const uint32_t divisor = pc::TimerDivisor();
     const int n = pacer_.Step(divisor);
     // The interrupts fell due before this sample by what the pacer has left
     // over, a divisor apart.
     const uint64_t per_irq = uint64_t(divisor) * pacer_.device_rate_hz;
     for (int k = n - 1; k >= 0; --k) {
-      interrupt_ns_ = SampleNs(stage_, stage_.next) -
-                      double(pacer_.remainder + uint64_t(k) * per_irq) * per_clock_ns;
+      interrupt_ns_ = sample_ns - double(pacer_.remainder + uint64_t(k) * per_irq) * per_clock_ns;
       pc::RaiseTimerInterrupt();
     }
     PullSamples(stage_, out + i, 1);
   }
+  tones_.erase(tones_.begin(), tones_.begin() + std::ptrdiff_t(tone));
+  tones_mapped_ = !tones_.empty();
   if (recording_) recorded_.insert(recorded_.end(), out, out + count);
 }
 
@@ -230,8 +242,11 @@ void SdlHost::DirectOutput(uint8_t sample, int64_t) {
   FeedCardByte(stage_, sample, interrupt_ns_);
 }
 
-void SdlHost::SpeakerChanged(uint16_t hz, int64_t) {
-  speaker_hz_ = hz;
+void SdlHost::SpeakerChanged(uint16_t hz, int64_t ns) {
+  if (!audio_device_) return;
+  SDL_LockAudioDevice(audio_device_);
+  tones_.emplace_back(ns, hz);
+  SDL_UnlockAudioDevice(audio_device_);
 }
 
 void SdlHost::ToggleRecording() {

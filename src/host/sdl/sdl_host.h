@@ -14,7 +14,6 @@
 // the device's rate), F12 takes a screenshot. A callback that comes after the device has run dry
 // counts as an underrun; their number is reported on stderr at the end. Without an audio device the
 // timer interrupts come from machine time and the program runs on silently.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,9 +84,11 @@ class SdlHost : public pc::Host {
   uint32_t audio_device_ = 0;
   bool audio_started_ = false;  // the device runs from the first Sync, after power-on
   IrqPacer pacer_;
-  std::atomic<uint16_t> speaker_hz_{0};
   // The audio thread's own, or under the device's lock:
   OutputStage stage_;
+  std::vector<std::pair<int64_t, uint16_t>> tones_;  // the speaker's changes still to play
+  double tones_offset_ns_ = 0;                       // from their machine time to the stage's time
+  bool tones_mapped_ = false;
   double interrupt_ns_ = 0;   // when the interrupt being raised fell due, in stage time
   int64_t audio_due_ns_ = 0;  // wall time by which the device needs the next callback
   int underruns_ = 0;         // callbacks that came after the device ran dry
