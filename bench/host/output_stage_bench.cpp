@@ -18,7 +18,7 @@ constexpr uint32_t kDivisor = 253;
 void OneSecond(benchmark::State& state) {
   const auto filter = host::SoundFilter(state.range(0));
   host::OutputStage stage;
-  host::ResetOutputStage(stage, filter, kRate, double(pc::kTimerClockHz) / kDivisor);
+  host::ResetOutputStage(stage, filter, kRate, double(pc::kPitHz) / kDivisor);
   host::FeedSpeakerTone(stage, 440, 0);
   uint64_t clocks = 0;  // the timer's, since the first byte
   uint32_t noise = 1;
@@ -26,10 +26,10 @@ void OneSecond(benchmark::State& state) {
   for (auto _ : state) {
     for (uint32_t i = 0; i < kRate; ++i) {
       const double now = host::SampleNs(stage, stage.next);
-      while (double(clocks + kDivisor) * 1e9 / pc::kTimerClockHz <= now) {
+      while (double(clocks + kDivisor) * 1e9 / pc::kPitHz <= now) {
         clocks += kDivisor;
         noise = noise * 1664525 + 1013904223;
-        host::FeedCardByte(stage, uint8_t(noise >> 24), double(clocks) * 1e9 / pc::kTimerClockHz);
+        host::FeedCardByte(stage, uint8_t(noise >> 24), double(clocks) * 1e9 / pc::kPitHz);
       }
       host::PullSamples(stage, &out, 1);
       benchmark::DoNotOptimize(out);

@@ -175,7 +175,7 @@ int64_t HeadlessHost::Sync(int64_t& now_ns) {
 }
 
 void HeadlessHost::DirectOutput(uint8_t sample, int64_t ns) {
-  const double card_rate_hz = double(pc::kTimerClockHz) / pc::TimerDivisor();
+  const double card_rate_hz = double(pc::kPitHz) / pc::TimerDivisor();
   if (card_.empty()) card_rate_hz_ = uint32_t(std::lround(card_rate_hz));
   card_.push_back(sample);
   if (hearing_) {

@@ -45,8 +45,6 @@ void DisableInterrupts();
 void EnableInterrupts();
 bool InterruptsEnabled();
 
-// The interval timer's input clock.
-inline constexpr uint32_t kTimerClockHz = 1193182;
 // The interval timer's current divisor (1..65536) and the count of IRQ 0
 // deliveries so far (for tests and hosts).
 uint32_t TimerDivisor();

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kDivisor = 253;  // the player's divisor for 4700 Hz
-constexpr double kCardHz = double(pc::kTimerClockHz) / kDivisor;
-constexpr double kCardNs = 1e9 * kDivisor / pc::kTimerClockHz;
+constexpr double kCardHz = double(pc::kPitHz) / kDivisor;
+constexpr double kCardNs = 1e9 * kDivisor / pc::kPitHz;
 
 double Db(double ratio) {
   return 20 * std::log10(ratio);

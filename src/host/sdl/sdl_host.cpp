@@ -212,7 +212,7 @@ void SdlHost::FillAudio(int16_t* out, int count) {
     tones_mapped_ = true;
   }
   size_t tone = 0;
-  const double per_clock_ns = 1e9 / (double(pc::kTimerClockHz) * pacer_.device_rate_hz);
+  const double per_clock_ns = 1e9 / (double(pc::kPitHz) * pacer_.device_rate_hz);
   for (int i = 0; i < count; ++i) {
     const double sample_ns = SampleNs(stage_, stage_.next);
     for (; tone < tones_.size() && double(tones_[tone].first) + tones_offset_ns_ <= sample_ns;
@@ -238,7 +238,7 @@ void SdlHost::FillAudio(int16_t* out, int count) {
 void SdlHost::DirectOutput(uint8_t sample, int64_t) {
   // Only from the timer interrupts the callback raises.
   if (!audio_device_) return;
-  SetCardRate(stage_, double(pc::kTimerClockHz) / pc::TimerDivisor());
+  SetCardRate(stage_, double(pc::kPitHz) / pc::TimerDivisor());
   FeedCardByte(stage_, sample, interrupt_ns_);
 }
 
