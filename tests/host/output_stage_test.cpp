@@ -149,38 +149,52 @@ std::vector<int16_t> PlayTone(host::SoundFilter filter, uint32_t rate, uint16_t 
   return out;
 }
 
-// What is left of a square wave at hz once its odd harmonics below half the
-// rate are taken out (the aliases), against its fundamental, in dB.
-double AliasesBelowFundamental(const std::vector<int16_t>& s, uint16_t hz, uint32_t rate) {
+// A square wave at hz taken apart: its odd harmonics below half the rate
+// (amplitude k at k / 2), and what is left once they are taken out (the
+// aliases) against the fundamental, in dB.
+struct SquareParts {
+  std::vector<double> harmonics;
+  double rest_db = 0;
+};
+SquareParts TakeApart(const std::vector<int16_t>& s, uint16_t hz, uint32_t rate) {
+  SquareParts parts;
   std::vector<double> rest(s.begin(), s.end());
-  double fundamental = 0;
   for (uint32_t k = 1; k * hz < rate / 2; k += 2) {
     std::complex<double> sum = 0;
     for (size_t n = 0; n < s.size(); ++n)
       sum += double(s[n]) * std::polar(1.0, -2 * kPi * k * hz * n / rate);
     const std::complex<double> c = 2.0 * sum / double(s.size());
-    if (k == 1) fundamental = std::abs(c);
+    parts.harmonics.push_back(std::abs(c));
     for (size_t n = 0; n < s.size(); ++n)
       rest[n] -= std::real(c * std::polar(1.0, 2 * kPi * k * hz * n / rate));
   }
   double power = 0;
   for (size_t n = s.size() / 10; n < s.size(); ++n) power += rest[n] * rest[n];
-  return Db(std::sqrt(2 * power / double(s.size() - s.size() / 10)) / fundamental);
+  parts.rest_db = Db(std::sqrt(2 * power / double(s.size() - s.size() / 10)) / parts.harmonics[0]);
+  return parts;
 }
 
+// The speaker's square wave shows the band limit every step goes through:
+// flat to 0.4 of the device rate, aliases 60 dB down.
 TEST(OutputStage, SpeakerIsABandLimitedSquareAtItsFormerLevel) {
   struct Case {
     uint16_t hz;
     uint32_t rate;
   } cases[] = {{777, 48000}, {1234, 48000}, {3001, 44100}, {440, 44100}};
   for (const Case& c : cases) {
-    const std::vector<int16_t> clean = PlayTone(host::SoundFilter::kSbPro, c.rate, c.hz, 2);
-    const std::vector<int16_t> naive = PlayTone(host::SoundFilter::kOff, c.rate, c.hz, 0.5);
-    const double level = Amplitude(clean, 0, c.hz, c.rate);
-    EXPECT_NEAR(Db(level / (4 / kPi * host::kSpeakerLevel)), 0, 0.1) << c.hz;
-    EXPECT_LT(AliasesBelowFundamental(clean, c.hz, c.rate), -60) << c.hz;
+    const SquareParts heard =
+        TakeApart(PlayTone(host::SoundFilter::kSbPro, c.rate, c.hz, 2), c.hz, c.rate);
+    for (size_t i = 0; i < heard.harmonics.size(); ++i) {
+      const double k = double(2 * i + 1);
+      if (k * c.hz > 0.4 * c.rate) break;
+      EXPECT_NEAR(Db(heard.harmonics[i] / (4 / kPi * host::kSpeakerLevel / k)), 0, 0.1)
+          << c.hz << " Hz, harmonic " << k;
+    }
+    EXPECT_LT(heard.rest_db, -60) << c.hz;
     // The naive square wave this replaces, for scale.
-    EXPECT_GT(AliasesBelowFundamental(naive, c.hz, c.rate), -45) << c.hz;
+    const SquareParts naive =
+        TakeApart(PlayTone(host::SoundFilter::kOff, c.rate, c.hz, 0.5), c.hz, c.rate);
+    EXPECT_GT(naive.rest_db, -45) << c.hz;
   }
 }
 
