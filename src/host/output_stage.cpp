@@ -9,7 +9,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPhases = StepTable::kPhases;
-// Integration steps per table step when the tables are made.
+// Integration steps per table step for the device-rate band limit (the
+// analog filters' integration needs its midpoints).
 constexpr int kSubsteps = 4;
 
 // The device-rate band limit every step goes through: a Kaiser-windowed sinc
@@ -59,11 +60,11 @@ void FillTable(StepTable& table, const std::vector<double>& s) {
 
 // The step response of an impulse response h(u) that lives in 0 .. length
 // samples: its running integral, scaled to end at exactly 1, at every
-// 1/(kPhases * kSubsteps) sample.
+// 1/(kPhases * substeps) sample.
 template <typename Impulse>
-std::vector<double> FineStep(int length, Impulse h) {
-  const int n = length * kPhases * kSubsteps;
-  const double du = 1.0 / (kPhases * kSubsteps);
+std::vector<double> FineStep(int length, int substeps, Impulse h) {
+  const int n = length * kPhases * substeps;
+  const double du = 1.0 / (kPhases * substeps);
   std::vector<double> s(size_t(n) + 1, 0);
   double previous = h(0.0);
   for (int i = 1; i <= n; ++i) {
@@ -82,7 +83,7 @@ std::vector<double> EveryPhase(const std::vector<double>& fine) {
 }
 
 std::vector<double> BandStep() {
-  return FineStep(2 * kBandHalfWidth, [](double u) {
+  return FineStep(2 * kBandHalfWidth, kSubsteps, [](double u) {
     const double t = u - kBandHalfWidth;
     return LowPass(kBandCutoff, t) * Kaiser(t / kBandHalfWidth, kBandBeta);
   });
@@ -139,21 +140,45 @@ std::array<double, 4> DroopCorrection() {
   return c;
 }
 
+// The `clean` table: an ideal low-pass between the card's pass band and its
+// Nyquist frequency, times the droop correction, in a Kaiser window. Below
+// 2.4 kHz it is smooth enough to be computed every kCleanStride phases and
+// joined by straight lines (86 dB below it), which keeps a change of the
+// card's rate to a few milliseconds' work.
 void MakeCleanTable(OutputStage& stage) {
+  constexpr int kCleanStride = 4;
   const double per_card = stage.device_rate_hz / stage.card_rate_hz;  // device samples
   const double half = kCleanHalfWidth * per_card;
-  const double fc = (kCleanPassFraction + 0.5) / 2;  // cycles per card sample
+  const double w = kPi * (kCleanPassFraction + 0.5);  // 2 pi cutoff, per card sample
   const std::array<double, 4> c = DroopCorrection();
-  stage.card_table.length = int(std::ceil(2 * half));
-  stage.card_table.rows.clear();
-  const std::vector<double> fine = FineStep(stage.card_table.length, [&](double u) {
-    const double t = (u - half) / per_card;
-    double sum = c[0] * LowPass(fc, t);
-    for (size_t j = 1; j < c.size(); ++j)
-      sum += c[j] / 2 * (LowPass(fc, t - double(j)) + LowPass(fc, t + double(j)));
+  std::array<double, 4> cos_shift{}, sin_shift{};
+  for (size_t j = 0; j < c.size(); ++j) {
+    cos_shift[j] = std::cos(w * double(j));
+    sin_shift[j] = std::sin(w * double(j));
+  }
+  // sin(x) / x, from its sine.
+  const auto sinc = [](double x, double sine) { return std::abs(x) < 1e-9 ? 1 : sine / x; };
+  const auto impulse = [&](double u) {
+    const double t = (u - half) / per_card, x = w * t;
+    const double sx = std::sin(x), cx = std::cos(x);
+    double sum = c[0] * sinc(x, sx);
+    for (size_t j = 1; j < c.size(); ++j) {
+      const double a = w * double(j);
+      sum += c[j] / 2 *
+             (sinc(x - a, sx * cos_shift[j] - cx * sin_shift[j]) +
+              sinc(x + a, sx * cos_shift[j] + cx * sin_shift[j]));
+    }
     return sum * Kaiser(t / kCleanHalfWidth, kCleanBeta);
-  });
-  FillTable(stage.card_table, EveryPhase(fine));
+  };
+  stage.card_table.length = int(std::ceil(2 * half));
+  std::vector<double> coarse;
+  for (int i = 0; i <= stage.card_table.length * kPhases + kCleanStride; i += kCleanStride)
+    coarse.push_back(impulse(double(i) / kPhases));
+  FillTable(stage.card_table, FineStep(stage.card_table.length, 1, [&](double u) {
+              const double x = u * kPhases / kCleanStride;
+              const size_t i = size_t(x);
+              return coarse[i] + (x - double(i)) * (coarse[i + 1] - coarse[i]);
+            }));
 }
 
 void Ring(StepStream& stream, int length) {
