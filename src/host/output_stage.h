@@ -5,12 +5,15 @@
 // speaker's square wave is mixed in; the result is sampled at the device's
 // rate without aliasing.
 //
-// Contract: feed the card's bytes and the speaker's tone changes with their
-// times (ns from the stage's sample 0, never earlier than the last sample
-// pulled), and pull the device's samples in order; an event takes effect
-// from the first sample at or after its time. A sample n stands for time
-// n * 1e9 / device rate. Deterministic, no threads, no allocation after
-// ResetOutputStage except when the card's rate changes under `clean`.
+// Contract: times are ns from the stage's sample 0; sample n stands for
+// n * 1e9 / device rate. Feed each of the card's bytes and the speaker's
+// tone changes with its time once the samples before that time are pulled
+// (SampleAt(ns) of them) and before the next sample is; it takes effect from
+// that sample on, the fraction of a sample included (an event fed later than
+// that counts as one sample old, one fed earlier as at the next sample).
+// Deterministic, no threads, no allocation after ResetOutputStage except
+// when the card's rate changes under `clean`; hosts call it from one thread
+// at a time.
 //
 // Each held step and each speaker edge adds the model's band-limited step
 // response (a table made at reset) to the samples that follow it; `off` is
@@ -77,10 +80,10 @@ struct OutputStage {
   uint8_t card_byte = 128;  // the DAC's held byte
   double card_dc = 0;       // the coupling capacitor's charge (a 5 Hz high-pass)
   uint16_t speaker_hz = 0;
-  double speaker_phase = 0;   // 0..1, the high half first
-  int64_t speaker_edges = 0;  // half periods of the present tone begun so far
-  double speaker_from = 0;    // where the present tone began, in samples
-  double speaker_start = 0;   // its phase there
+  double speaker_phase = 0;   // `off`: the square wave's phase, 0..1, high half first
+  int64_t speaker_edges = 0;  // the other models: edges of the present tone so far,
+  double speaker_from = 0;    // where the tone began, in samples,
+  double speaker_start = 0;   // and its phase there (0..1, high half first)
 };
 
 // A fresh stage (silence, byte 128 held) for the filter at the device rate,

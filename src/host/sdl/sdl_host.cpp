@@ -261,7 +261,9 @@ void SdlHost::ToggleRecording() {
 }
 
 void SdlHost::WriteRecording(std::vector<int16_t> samples) const {
-  WriteWav16(TimeStampedName("wav"), pacer_.device_rate_hz, samples);
+  const std::string name = TimeStampedName("wav");
+  if (!WriteWav16(name, pacer_.device_rate_hz, samples))
+    std::fprintf(stderr, "vok: cannot write the recording %s\n", name.c_str());
 }
 
 void SdlHost::PlaceMouse(int window_x, int window_y) {
