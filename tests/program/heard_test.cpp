@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -38,6 +39,17 @@ TEST(HeardTour, IsTheSameBitForBitOnEveryRun) {
   const std::string first = FileBytes((a.dir / "heard.wav").string());
   EXPECT_GT(first.size(), 44u + 2u * 48000u * 29u);  // 48 kHz, 16-bit, the whole tour
   EXPECT_EQ(first, FileBytes((b.dir / "heard.wav").string()));
+  // sox reads it as we wrote it.
+  if (std::system("sox --version >/dev/null 2>&1") == 0) {
+    const std::string info = (a.dir / "info.txt").string();
+    ASSERT_EQ(
+        std::system(("sox --i '" + (a.dir / "heard.wav").string() + "' >'" + info + "'").c_str()),
+        0);
+    const std::string text = FileBytes(info);
+    EXPECT_NE(text.find("Channels       : 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sample Rate    : 48000"), std::string::npos) << text;
+    EXPECT_NE(text.find("Precision      : 16-bit"), std::string::npos) << text;
+  }
   // The card's bytes are recorded as before, beside it.
   EXPECT_EQ(FileBytes((a.dir / "card.wav").string()), FileBytes((b.dir / "card.wav").string()));
 }
