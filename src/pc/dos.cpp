@@ -24,7 +24,8 @@ namespace {
 constexpr int kMaxOpenFiles = 15;  // FILES=20 less the five standard handles
 
 struct Dos {
-  int open_files = 0;
+  // The host descriptors behind the open DOS handles (-1 a free slot).
+  int handles[kMaxOpenFiles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   DosFaults faults;
   uint32_t heap_budget = 0;
   uint32_t heap_used = 0;
@@ -58,6 +59,8 @@ uint16_t FromErrno(int e) {
     case EMFILE:
     case ENFILE:
       return 4;
+    case ELOOP:  // a link: DOS has none, and opens only plain files
+      return 5;
     case ENOSPC:
       return 101;
     default:
@@ -69,23 +72,58 @@ void ChargeBytes(int64_t bytes) {
   Charge(Costs::kDosCall / 4 + bytes * 1'000'000 / Costs::kDiskBytesPerMs);
 }
 
-uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, int flags) {
+// DOS's read-only attribute is the owner's write permission, whoever runs
+// the machine: root may write anything on the host, but not here.
+bool ReadOnly(const struct stat& st) {
+  return (st.st_mode & S_IWUSR) == 0;
+}
+
+int* FreeHandle() {
+  for (int& h : dos.handles) {
+    if (h < 0) return &h;
+  }
+  return nullptr;
+}
+
+void ReleaseHandle(int fd) {
+  for (int& h : dos.handles) {
+    if (h == fd) h = -1;
+  }
+}
+
+// Only plain files of the directory open: a link is not followed and
+// neither it nor a directory, pipe or device opens (access denied). The
+// file is opened without waiting (a pipe would block) and checked before
+// anything is truncated.
+uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, bool create) {
   Charge(Costs::kDosCall);
   if (!ValidName(name)) return 3;
   if (record_size == 0) return 5;
-  if (dos.open_files >= kMaxOpenFiles) return 4;
-  if ((flags & O_CREAT) && dos.faults.read_only) return 5;
-  const int fd = ::open(HostPath(name).c_str(), flags | O_CLOEXEC, 0644);
+  int* slot = FreeHandle();
+  if (!slot) return 4;
+  if (create && dos.faults.read_only) return 5;
+  const int fd =
+      ::open(HostPath(name).c_str(),
+             O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0) return FromErrno(errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ReadOnly(st) ||
+      (create && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return 5;
   }
+  *slot = fd;
   f.handle = fd;
   f.record_size = record_size;
-  ++dos.open_files;
   return 0;
+}
+
+// A program's handles close when it ends, as DOS closes them at its exit.
+void CloseAllFiles() {
+  for (int& h : dos.handles) {
+    if (h >= 0) ::close(h);
+    h = -1;
+  }
 }
 
 // Code addresses of run-time errors: a segment from the source file and the
@@ -105,11 +143,11 @@ std::string Hex4(uint16_t v) {
 }  // namespace
 
 uint16_t FileCreate(DosFile& f, std::string_view name, uint16_t record_size) {
-  return OpenWith(f, name, record_size, O_RDWR | O_CREAT | O_TRUNC);
+  return OpenWith(f, name, record_size, true);
 }
 
 uint16_t FileOpen(DosFile& f, std::string_view name, uint16_t record_size) {
-  return OpenWith(f, name, record_size, O_RDWR);
+  return OpenWith(f, name, record_size, false);
 }
 
 uint16_t FileSize(DosFile& f, int32_t& records) {
@@ -190,9 +228,9 @@ uint16_t FileWriteLine(DosFile& f, std::string_view text) {
 uint16_t FileClose(DosFile& f) {
   Charge(Costs::kDosCall);
   if (f.handle < 0) return 103;
+  ReleaseHandle(f.handle);
   const int rc = ::close(f.handle);
   f.handle = -1;
-  --dos.open_files;
   return rc == 0 ? 0 : 6;
 }
 
@@ -202,7 +240,7 @@ uint16_t FileErase(std::string_view name) {
   if (dos.faults.read_only) return 5;
   const std::string path = HostPath(name);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 5;
+  if (::lstat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ReadOnly(st))) return 5;
   if (::unlink(path.c_str()) != 0) return FromErrno(errno);
   return 0;
 }
@@ -255,6 +293,7 @@ int RunProgram(void (*main)()) {
   } catch (const ProgramStop& s) {
     stop = s;
   } catch (const QuitRequest&) {
+    CloseAllFiles();
     return 0;
   }
   while (ExitProcedure procedure = dos.exit_procedure) {
@@ -267,6 +306,7 @@ int RunProgram(void (*main)()) {
       AcknowledgeQuit();
     }
   }
+  CloseAllFiles();
   if (stop.location != FarPtr{}) {
     WriteLn("Runtime error " + std::to_string(stop.code) + " at " + Hex4(stop.location.seg) + ":" +
             Hex4(stop.location.ofs) + ".");
@@ -296,7 +336,7 @@ void ResetDos(uint32_t heap_bytes) {
   dos.heap_budget = heap_bytes;
   dos.heap_used = 0;
   dos.exit_procedure = nullptr;
-  dos.open_files = 0;
+  CloseAllFiles();
 }
 }  // namespace dev
 }  // namespace pc

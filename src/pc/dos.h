@@ -9,6 +9,11 @@
 // A program that must stop on a failure passes the result to IoCheck.
 // Names are plain DOS names in the current directory; a name with a drive,
 // a directory separator or a character DOS refuses in a file name gives 3.
+// DOS knows only plain files: a host link is never followed, and a link,
+// directory, pipe or device under the name gives 5, as does a file whose
+// owner may not write it (the read-only attribute: refused for writing and
+// deleting even when the host user is root). The handles a program leaves
+// open are closed when it ends (RunProgram) and at power-on.
 #include <cstdint>
 #include <string_view>
 

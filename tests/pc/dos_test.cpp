@@ -2,6 +2,7 @@
 #include "pc/dos.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,66 @@ TEST_F(Dos, TooManyOpenFiles) {
   for (int i = 0; i < 15; ++i) ASSERT_EQ(pc::FileCreate(files[i], "f" + std::to_string(i), 1), 0);
   EXPECT_EQ(pc::FileCreate(files[15], "f15", 1), 4);
   for (int i = 0; i < 15; ++i) pc::FileClose(files[i]);
+}
+
+// DOS has no links: neither a name that links to a file, nor a dangling
+// link, nor a pipe opens, and what a link points at stays as it was.
+TEST_F(Dos, OnlyPlainFilesOpen) {
+  const fs::path outside = dir / "outside";
+  fs::create_directory(outside);
+  std::ofstream(outside / "user.txt") << "precious";
+  fs::create_symlink(outside / "user.txt", dir / "linked.rev");
+  fs::create_symlink(outside / "new.txt", dir / "dangling.idx");
+  ASSERT_EQ(::mkfifo((dir / "pipe.snd").c_str(), 0644), 0);
+  for (const char* name : {"linked.rev", "dangling.idx", "pipe.snd"}) {
+    SCOPED_TRACE(name);
+    pc::DosFile f;
+    EXPECT_EQ(pc::FileCreate(f, name, 1), 5);
+    EXPECT_EQ(pc::FileOpen(f, name, 1), 5);
+    EXPECT_EQ(f.handle, -1);
+  }
+  std::ifstream in(outside / "user.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_FALSE(fs::exists(outside / "new.txt"));
+}
+
+// The read-only attribute holds whoever runs the machine (root included):
+// no open for writing, no create over it, no delete, and the file unchanged.
+TEST_F(Dos, ReadOnlyFilesRefuseWritingAndDeleting) {
+  std::ofstream(dir / "vok.snd") << "module";
+  fs::permissions(dir / "vok.snd", fs::perms::owner_read | fs::perms::group_read);
+  pc::DosFile f;
+  EXPECT_EQ(pc::FileOpen(f, "vok.snd", 1), 5);
+  EXPECT_EQ(pc::FileCreate(f, "vok.snd", 1), 5);
+  EXPECT_EQ(pc::FileErase("vok.snd"), 5);
+  EXPECT_EQ(fs::file_size(dir / "vok.snd"), 6u);
+  fs::permissions(dir / "vok.snd", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(pc::FileErase("vok.snd"), 0);
+}
+
+// A program stopped by a failure between open and close leaves nothing
+// open behind it: its handles close when it ends, as under DOS.
+TEST_F(Dos, HandlesCloseWhenTheProgramEnds) {
+  const auto open_descriptors = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  const auto before = open_descriptors();
+  for (int run = 0; run < 40; ++run) {
+    pc::RunProgram([] {
+      pc::DosFile f;
+      pc::IoCheck(pc::FileCreate(f, "a.dat", 1));
+      char byte = 0;
+      pc::IoCheck(pc::FileRead(f, &byte, 1));  // past the end: 100, f stays open
+    });
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  pc::DosFile files[15];
+  for (int i = 0; i < 15; ++i) ASSERT_EQ(pc::FileCreate(files[i], "f" + std::to_string(i), 1), 0);
+  const pc::MachineConfig config = pc::Config();
+  pc::PowerOn(config, nullptr);
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_EQ(pc::FileCreate(files[0], "again", 1), 0);
+  EXPECT_EQ(pc::FileClose(files[0]), 0);
 }
 
 TEST_F(Dos, HeapHasABudget) {
