@@ -1,5 +1,6 @@
 #include "content/number_texts.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::string FormatThousands(int32_t value) {
@@ -22,7 +23,18 @@ std::string FormatInteger(int32_t value) {
 }
 
 std::string FormatReal(double value, int decimals) {
-  char text[64] = {};
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  // printf rounds an exact tie to even; moved one step away from zero first,
+  // it rounds the tie away from zero. The 40 digits past the kept ones are
+  // exact for any value of a tenth or more, so only a true tie matches.
+  constexpr int kTieDigits = 40;
+  const auto print = [](int digits, double v) {
+    std::string text(size_t(std::snprintf(nullptr, 0, "%.*f", digits, v)), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.*f", digits, v);
+    return text;
+  };
+  const std::string exact = print(decimals + kTieDigits, value);
+  if (exact.ends_with("5" + std::string(kTieDigits - 1, '0'))) {
+    value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
+  }
+  return print(decimals, value);
 }

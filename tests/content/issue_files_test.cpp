@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -226,11 +227,31 @@ TEST(Numbers, FormatThousands) {
 TEST(Numbers, FormatIntegerAndReal) {
   EXPECT_EQ(FormatInteger(0), "0");
   EXPECT_EQ(FormatInteger(-42), "-42");
-  EXPECT_EQ(FormatReal(49.7, 1), "49.7");
-  EXPECT_EQ(FormatReal(-3.0, 1), "-3.0");
-  EXPECT_EQ(FormatReal(0.0, 1), "0.0");
-  EXPECT_EQ(FormatReal(12.25, 0), "12");
-  EXPECT_EQ(FormatReal(1.26, 1), "1.3");
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {49.7, 1, "49.7"},
+      {-3.0, 1, "-3.0"},
+      {0.0, 1, "0.0"},
+      {12.25, 0, "12"},
+      {1.26, 1, "1.3"},
+      // Exact halves round away from zero, whatever the digit before them.
+      {0.25, 1, "0.3"},
+      {29.25, 1, "29.3"},
+      {0.75, 1, "0.8"},
+      {-0.25, 1, "-0.3"},
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {0.125, 2, "0.13"},
+      {12.5, 0, "13"},
+      // Just below a half in binary: not a tie.
+      {0.15, 1, "0.1"},
+      {1.005, 2, "1.00"},
+      {std::nextafter(0.25, 0.0), 1, "0.2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value, c.decimals), c.text) << c.value;
 }
 
 TEST(Numbers, GameScore) {
