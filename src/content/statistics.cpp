@@ -10,20 +10,36 @@ const double PreviousScore[15] = {};
 
 namespace {
 
-// One ranking per table and pass: the key of each group and how a value
-// and the sum of the fourteen are written.
+// One ranking per table and pass: the key of each group and how its value
+// is written.
 struct Column {
   double keys[kGroupCount + 1] = {};
   std::string texts[kGroupCount + 1];
-  std::string sum_text;
 };
+
+// The sum of the fourteen values, added up in rank order as the lines are
+// written (for reals the order shows in the last digit), and its text.
+using SumText = std::string (*)(const Column& column, const uint8_t ranking[kGroupCount + 1]);
 
 struct TableLayout {
   const char* title = "";
   const char* cumulative_title = "";
   int value_width = 0;
   const char* dashes = "";
+  SumText sum_text = nullptr;
 };
+
+std::string SumOfBytes(const Column& column, const uint8_t ranking[kGroupCount + 1]) {
+  int32_t sum = 0;
+  for (int r = 1; r <= kGroupCount; ++r) sum = WrappingAdd(sum, int32_t(column.keys[ranking[r]]));
+  return FormatThousands(sum);
+}
+
+std::string SumOfScores(const Column& column, const uint8_t ranking[kGroupCount + 1]) {
+  double sum = 0;
+  for (int r = 1; r <= kGroupCount; ++r) sum += column.keys[ranking[r]];
+  return FormatReal(sum, 1);
+}
 
 // Largest first; equal keys are never exchanged.
 void ExchangeSort(uint8_t ranking[kGroupCount + 1], const double keys[kGroupCount + 1]) {
@@ -56,7 +72,7 @@ void WriteRanking(const TableLayout& layout, const char* title, int first,
   }
   PageBuffer[first + 16].Assign(std::string(33, ' ') + ColourEscape(4) + layout.dashes);
   PageBuffer[first + 17].Assign(std::string(34, ' ') + ColourEscape(1) +
-                                RightAligned(layout, column.sum_text));
+                                RightAligned(layout, layout.sum_text(column, ranking)));
 }
 
 void BuildTable(const TableLayout& layout, const Column& issue, const Column& cumulative) {
@@ -79,8 +95,6 @@ std::string PadToWidth(int width, int used) {
 void BuildSizeTable() {
   Column issue;
   Column cumulative;
-  int32_t issue_sum = 0;
-  int32_t cumulative_sum = 0;
   for (int g = 1; g <= kGroupCount; ++g) {
     const int32_t bytes = GroupTotals[g].byte_total;
     const int32_t total = WrappingAdd(PreviousMeggage[g], bytes);
@@ -88,21 +102,15 @@ void BuildSizeTable() {
     issue.texts[g] = FormatThousands(bytes);
     cumulative.keys[g] = total;
     cumulative.texts[g] = FormatThousands(total);
-    issue_sum = WrappingAdd(issue_sum, bytes);
-    cumulative_sum = WrappingAdd(cumulative_sum, total);
   }
-  issue.sum_text = FormatThousands(issue_sum);
-  cumulative.sum_text = FormatThousands(cumulative_sum);
-  BuildTable(
-      {"Total Meggage per Group this Issue", "Cumulative Meggage per Group", 11, "------------"},
-      issue, cumulative);
+  BuildTable({"Total Meggage per Group this Issue", "Cumulative Meggage per Group", 11,
+              "------------", &SumOfBytes},
+             issue, cumulative);
 }
 
 void BuildScoreTable() {
   Column issue;
   Column cumulative;
-  double issue_sum = 0;
-  double cumulative_sum = 0;
   for (int g = 1; g <= kGroupCount; ++g) {
     const double score = GroupTotals[g].score_total;
     const double total = PreviousScore[g] + score;
@@ -110,11 +118,7 @@ void BuildScoreTable() {
     issue.texts[g] = FormatReal(score, 1);
     cumulative.keys[g] = total;
     cumulative.texts[g] = FormatReal(total, 1);
-    issue_sum += score;
-    cumulative_sum += total;
   }
-  issue.sum_text = FormatReal(issue_sum, 1);
-  cumulative.sum_text = FormatReal(cumulative_sum, 1);
-  BuildTable({"Group Score for this Issue", "Cumulative Group Score", 5, "------"}, issue,
-             cumulative);
+  BuildTable({"Group Score for this Issue", "Cumulative Group Score", 5, "------", &SumOfScores},
+             issue, cumulative);
 }

@@ -85,6 +85,18 @@ TEST_F(Rankings, ScoreTableWithTiesNegativesAndWideValues) {
   EXPECT_EQ(Line(18), std::string(34, ' ') + C(1) + "1255.2");
 }
 
+// The sum is added up in rank order as the lines are written: in group
+// order these three make 104.15000000000001 (104.2), in rank order
+// 104.14999999999999 (104.1).
+TEST_F(Rankings, ScoreSumAddsInRankOrder) {
+  GroupTotals[1].score_total = 52.72;
+  GroupTotals[2].score_total = 2.27;
+  GroupTotals[3].score_total = 49.16;
+  BuildScoreTable();
+  EXPECT_EQ(Line(18), std::string(34, ' ') + C(1) + "104.1");
+  EXPECT_EQ(Line(44), Line(18));
+}
+
 TEST_F(Rankings, SizeTableSortsSignedBytesAndCutsLongLines) {
   GroupTotals[2].byte_total = 1500000000;
   GroupTotals[7].byte_total = 706238;
