@@ -68,7 +68,10 @@ bool LoadSample(pc::DosFile& file, const uint8_t* header, uint32_t& position,
   const uint32_t repeat_start = 2u * BigEndianWord(header + 26);
   const uint32_t repeat_end =
       std::min<uint32_t>(repeat_start + 2u * BigEndianWord(header + 28), kept);
-  if (repeat_end < 10 || repeat_start >= repeat_end) {
+  // A repeat that starts at or past the end would resume outside the data:
+  // it does not loop. A repeat of length 0 inside the sample is a loop of no
+  // bytes, which holds the level at its start.
+  if (repeat_end < 10 || repeat_start >= kept) {
     sample.loop_start = 0;
     sample.loop_end = kept;
   } else {

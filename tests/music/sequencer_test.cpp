@@ -359,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
         MixCase{"HalfAByte", 0x080, 4, 0, 4, {0, 1, 1, 2, 2, 3, 3, -1}},
         MixCase{"OneAndAHalf", 0x180, 12, 0, 12, {1, 3, 4, 6, 7, 9, 10, -1}},
         MixCase{"FirstPassToTheEndThenTheLoop", 0x100, 8, 2, 5, {1, 2, 3, 4, 5, 6, 7, 2, 3, 4, 2}},
-        MixCase{"OvershootIsDropped", 0x300, 8, 1, 7, {3, 6, 1, 4, 1, 4}}),
+        MixCase{"OvershootIsDropped", 0x300, 8, 1, 7, {3, 6, 1, 4, 1, 4}},
+        MixCase{"ALoopOfNoBytesHoldsItsLevel", 0x100, 6, 3, 3, {1, 2, 3, 4, 5, 3, 3, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MixerTest, VolumeScalesAndChannelsAddWithWrapAround) {
