@@ -165,9 +165,12 @@ void StopMusic() {
 }
 
 void PlayerInterrupt() {
-  WriteWhenReady(kDirectOutput, kInterruptPolls);
+  // When the card does not take the command, its sample is not sent either:
+  // alone it would arrive as a command (D3h would switch the speaker off).
+  const bool ready = WaitReady(OutputPort, kInterruptPolls);
+  if (ready) pc::Out(OutputPort, kDirectOutput);
   const uint32_t mixed = MixSample();
-  WriteWhenReady(uint8_t((mixed * MusicVolume) >> 8), kInterruptPolls);
+  if (ready) WriteWhenReady(uint8_t((mixed * MusicVolume) >> 8), kInterruptPolls);
   ClockSample();
   pc::Out(kPicCommand, kEndOfInterrupt);
 }

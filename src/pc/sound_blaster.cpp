@@ -30,6 +30,9 @@ bool BlasterSpeakerOn() {
 uint8_t BlasterTimeConstant() {
   return dsp.time_constant;
 }
+void HoldBlasterBusy(int64_t until_ns) {
+  dsp.busy_until_ns = until_ns;
+}
 
 namespace dev {
 

@@ -11,6 +11,9 @@ namespace pc {
 bool BlasterSpeakerOn();
 // The last time constant written with 40h.
 uint8_t BlasterTimeConstant();
+// Fault injection for tests: the DSP reads busy until machine time ns, as a
+// card that stops taking bytes for a while.
+void HoldBlasterBusy(int64_t until_ns);
 // How long the DSP reads busy after a byte is written to it.
 inline constexpr int64_t kDspBusyNs = 2'500;
 // How long after a reset the AAh answer is ready.

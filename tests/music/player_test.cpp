@@ -139,6 +139,29 @@ TEST_F(PlayerTest, TenSecondsGiveAbout47161Bytes) {
   EXPECT_NEAR(double(host_.bytes.size() - before), 47161.0, 2.0);
 }
 
+// A card still busy when the handler gives up waiting to send 10h gets
+// neither byte: the sample alone would be taken as a command. With the
+// channels silent and half volume it is 40h, which would swallow the next
+// 10h as a time constant.
+TEST_F(PlayerTest, BusyCardGetsNeitherByteOfThePair) {
+  PowerOnIn(560u * 1024u, 0x220, &host_);
+  InitPlayer();
+  ASSERT_EQ(LoadAndPlay("song.mod", DetectBlaster(), 4700), 0);
+  MusicVolume = 128;
+  pc::DisableInterrupts();
+  const size_t before = host_.bytes.size();
+  // Busy through the first wait (64 reads), free again for the second.
+  pc::HoldBlasterBusy(pc::Now() + 100 * pc::Costs::kPortAccess);
+  PlayerInterrupt();
+  EXPECT_EQ(host_.bytes.size(), before);
+  pc::HoldBlasterBusy(0);
+  PlayerInterrupt();
+  pc::EnableInterrupts();
+  EXPECT_EQ(pc::BlasterTimeConstant(), 0xCE);
+  ASSERT_EQ(host_.bytes.size(), before + 1);
+  EXPECT_EQ(host_.bytes.back(), 0x40);
+}
+
 struct VolumeCase {
   uint16_t volume;
 };
