@@ -4,7 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -34,6 +34,32 @@ bool ParseInt(const std::string& s, int& v) {
   if (!ParseNumber(s, INT32_MIN, INT32_MAX, n)) return false;
   v = int(n);
   return true;
+}
+
+bool ParseCoordinate(const std::string& s, int& v) {
+  int64_t n = 0;
+  if (!ParseNumber(s, -32768, 32767, n)) return false;
+  v = int(n);
+  return true;
+}
+
+// A script line as a message shows it: its first 40 bytes, anything but
+// printable ASCII as \xNN, and "..." when there was more.
+std::string Shown(const std::string& line) {
+  constexpr size_t kShownBytes = 40;
+  std::string shown;
+  for (size_t i = 0; i < line.size() && i < kShownBytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += char(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  if (line.size() > kShownBytes) shown += "...";
+  return shown;
 }
 
 }  // namespace
@@ -69,7 +95,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     const std::string word = line.substr(0, space);
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     const auto fail = [&](const std::string& why) {
-      error = "script line " + std::to_string(number) + " '" + line + "': " + why;
+      error = "script line " + std::to_string(number) + " '" + Shown(line) + "': " + why;
       return false;
     };
     ScriptStep step;
@@ -80,6 +106,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     args >> sa >> sb >> extra;
     if (word == "wait") {
       if (!ParseInt(sa, a) || a < 0 || !sb.empty()) return fail("wait takes milliseconds");
+      if (int64_t(a) * kMs > kLongestRunNs - at_ns) {
+        return fail("the script runs past " + std::to_string(kLongestRunSeconds) + " seconds");
+      }
       at_ns += int64_t(a) * kMs;
       continue;
     } else if (word == "key") {
@@ -99,7 +128,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       }
       continue;
     } else if (word == "mouse" || word == "click") {
-      if (!ParseInt(sa, a) || !ParseInt(sb, b) || !extra.empty()) return fail("takes X Y");
+      if (!ParseCoordinate(sa, a) || !ParseCoordinate(sb, b) || !extra.empty()) {
+        return fail("takes X Y, each in -32768..32767");
+      }
       step.kind = word == "mouse" ? ScriptStep::Kind::kMouse : ScriptStep::Kind::kClick;
       step.x = a;
       step.y = b;
@@ -122,6 +153,27 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   end.at_ns = at_ns;  // a final wait still counts
   steps.push_back(end);
   return true;
+}
+
+bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
+  std::string text;
+  if (!ReadFile(path, text)) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  if (!ParseScript(text, steps, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool MakeOutputFolder(const std::string& path, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (!ec && std::filesystem::is_directory(path, ec)) return true;
+  error = "cannot make the output folder " + path + (ec ? ": " + ec.message() : "");
+  return false;
 }
 
 HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns,
@@ -255,15 +307,10 @@ bool HeadlessHost::Finish(const std::string& wav_path, const std::string& heard_
 }
 
 int RunHeadless(const Options& options, void (*program)()) {
-  std::string text;
-  if (!ReadFile(options.script, text)) {
-    std::fprintf(stderr, "vok: cannot read the script %s\n", options.script.c_str());
-    return 2;
-  }
   std::vector<ScriptStep> steps;
   std::string error;
-  if (!ParseScript(text, steps, error)) {
-    std::fprintf(stderr, "vok: %s: %s\n", options.script.c_str(), error.c_str());
+  if (!ReadScript(options.script, steps, error) || !MakeOutputFolder(options.out_dir, error)) {
+    std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 2;
   }
   HeadlessHost headless(std::move(steps), options.out_dir, int64_t(options.max_seconds * 1e9));

@@ -42,14 +42,29 @@ struct ScriptStep {
 
 // Runs the program on the headless host as the options say (the script,
 // the output folder, the machine-time limit, the card recording); returns
-// the program's exit code, or 2 for a script that cannot be read or parsed.
+// the program's exit code, or 2 for a script that cannot be read or parsed
+// or an output folder that cannot be made (before anything runs).
 int RunHeadless(const Options& options, void (*program)());
+
+// The longest machine time a headless run may ask for, by its script or
+// --max-seconds: about eleven days, far inside what the clock counts.
+inline constexpr int64_t kLongestRunSeconds = 1'000'000;
+inline constexpr int64_t kLongestRunNs = kLongestRunSeconds * 1'000'000'000;
 
 // The text screen's 25 lines as UTF-8, trailing blanks dropped.
 bool WriteText(const std::string& path);
 
-// Parses a script; on a bad line returns false with a message naming it.
+// Parses a script; on a bad line returns false with a message naming it
+// (its number and its start, printable). Coordinates are screen pixels in
+// -32768..32767, and the script's waits add up to kLongestRunNs at most.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+// Reads and parses the script file at path; false with a message when it
+// cannot be read (a folder, a missing file) or has a bad line.
+bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error);
+
+// Makes the output folder, with its parents, when it is missing; false with
+// a message when it cannot be made or is not a folder.
+bool MakeOutputFolder(const std::string& path, std::string& error);
 
 class HeadlessHost : public pc::Host {
  public:

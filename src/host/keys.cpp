@@ -41,9 +41,8 @@ bool KeyByName(std::string_view name, BiosKey& key) {
       return true;
     }
   }
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
-    const int n = std::stoi(std::string(name.substr(1)));
-    if (n >= 1 && n <= 10) {
+  for (int n = 1; n <= 10; ++n) {
+    if (name == "f" + std::to_string(n)) {
       key = BiosKey{0, uint8_t(0x3A + n)};
       return true;
     }

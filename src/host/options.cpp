@@ -1,7 +1,10 @@
 #include "host/options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "host/headless.h"
 
 namespace host {
 
@@ -9,7 +12,8 @@ const char* const kUsage =
     "usage: vok [options]\n"
     "  (no options)            the magazine in a window\n"
     "  --headless --script FILE   run without a window, driven by a script\n"
-    "  --out DIR               where snapshots and final.png/final.txt go (default .)\n"
+    "  --out DIR               where snapshots and final.png/final.txt go, made when\n"
+    "                          missing (default .)\n"
     "  --wav FILE              record what the sound card plays (headless)\n"
     "  --wav-heard FILE        record what is heard, at 48 kHz (headless)\n"
     "  --sound-filter MODEL    the card's output filter: sb1, sb2, sbpro (default),\n"
@@ -29,6 +33,15 @@ bool ParseNumber(std::string_view text, int base, long& value) {
   char* end = nullptr;
   value = std::strtol(s.c_str(), &end, base);
   return end && *end == '\0';
+}
+
+// Seconds of machine time that a run's nanosecond clock can hold.
+bool ParseSeconds(const std::string& text, double& seconds) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return *end == '\0' && std::isfinite(seconds) && seconds > 0 &&
+         seconds <= double(kLongestRunSeconds);
 }
 
 }  // namespace
@@ -68,9 +81,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       }
     } else if (arg == "--max-seconds") {
       if (!value(v)) return false;
-      options.max_seconds = std::atof(v.c_str());
-      if (options.max_seconds <= 0) {
-        error = "--max-seconds takes a positive number, not '" + v + "'";
+      if (!ParseSeconds(v, options.max_seconds)) {
+        error = "--max-seconds takes a number of seconds above 0 and up to " +
+                std::to_string(kLongestRunSeconds) + ", not '" + v + "'";
         return false;
       }
     } else if (arg == "--no-sound-card") {

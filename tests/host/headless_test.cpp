@@ -120,9 +120,24 @@ TEST(Script, BadLinesAreNamed) {
   struct Case {
     const char* text;
     const char* mentions;
-  } cases[] = {{"wait x\n", "line 1"},       {"key nosuchkey\n", "unknown key"},
-               {"\nclick 10\n", "line 2"},   {"dance\n", "unknown step"},
-               {"shot a/b\n", "plain NAME"}, {"wait -5\n", "milliseconds"}};
+  } cases[] = {{"wait x\n", "line 1"},
+               {"key nosuchkey\n", "unknown key"},
+               {"\nclick 10\n", "line 2"},
+               {"dance\n", "unknown step"},
+               {"shot a/b\n", "plain NAME"},
+               {"wait -5\n", "milliseconds"},
+               // Function keys are f and a number 1..10, nothing else.
+               {"key fo\n", "unknown key"},
+               {"key f1x\n", "unknown key"},
+               {"key f+1\n", "unknown key"},
+               {"key f 1\n", "unknown key"},
+               {"key f0\n", "unknown key"},
+               {"key f01\n", "unknown key"},
+               // Numbers that do not fit are refused with their line.
+               {"mouse 2147483647 0\n", "line 1"},
+               {"click 0 -32769\n", "-32768..32767"},
+               {"mouse 99999999999 0\n", "X Y"},
+               {"wait 2147483648\n", "milliseconds"}};
   for (const Case& c : cases) {
     std::vector<host::ScriptStep> steps;
     std::string error;
@@ -139,6 +154,59 @@ TEST(Script, BadLinesAreNamed) {
   EXPECT_EQ(steps[3].scan, 0x44);
   EXPECT_EQ(steps[6].ascii, '!');
   EXPECT_EQ(steps[7].at_ns, 5'000'000);
+  ASSERT_TRUE(host::ParseScript("key f1\nmouse -32768 32767\n", steps, error)) << error;
+}
+
+// Waits that add up past the longest run are refused at the line that
+// crosses it, before the script's clock could overflow.
+TEST(Script, ClockStopsAtTheLongestRun) {
+  std::string text;
+  const int64_t per_line_ms = 2'000'000'000;
+  const int64_t lines = host::kLongestRunNs / (per_line_ms * 1'000'000);
+  for (int64_t n = 0; n < lines; ++n) text += "wait 2000000000\n";
+  std::vector<host::ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(host::ParseScript(text, steps, error)) << error;
+  text += "wait 2000000000\n";
+  for (int n = 0; n < 4300; ++n) text += "wait 2147483647\n";
+  steps.clear();
+  ASSERT_FALSE(host::ParseScript(text, steps, error));
+  EXPECT_NE(error.find("line " + std::to_string(lines + 1) + " "), std::string::npos) << error;
+}
+
+// A bad line is named by its start, printable, however long or binary.
+TEST(Script, BadLinesAreShownCut) {
+  std::vector<host::ScriptStep> steps;
+  std::string error;
+  ASSERT_FALSE(host::ParseScript("dance " + std::string(10'000'000, 'x') + "\n", steps, error));
+  EXPECT_EQ(error, "script line 1 'dance " + std::string(34, 'x') + "...': unknown step");
+  ASSERT_FALSE(host::ParseScript(std::string("\x01\xFF\x1B[2J\n", 6), steps, error));
+  EXPECT_EQ(error, "script line 1 '\\x01\\xFF\\x1B[2J': unknown step");
+}
+
+TEST_F(Headless, ScriptFileMustBeReadable) {
+  std::vector<host::ScriptStep> steps;
+  std::string error;
+  EXPECT_FALSE(host::ReadScript(out.string(), steps, error));  // a folder
+  EXPECT_NE(error.find("cannot read the script"), std::string::npos) << error;
+  EXPECT_FALSE(host::ReadScript((out / "missing").string(), steps, error));
+  EXPECT_NE(error.find("cannot read the script"), std::string::npos) << error;
+  std::ofstream(out / "bad.txt") << "wait 1\ndance\n";
+  EXPECT_FALSE(host::ReadScript((out / "bad.txt").string(), steps, error));
+  EXPECT_NE(error.find("bad.txt: script line 2"), std::string::npos) << error;
+  std::ofstream(out / "good.txt") << "wait 1\nkey esc\n";
+  EXPECT_TRUE(host::ReadScript((out / "good.txt").string(), steps, error)) << error;
+}
+
+TEST_F(Headless, OutputFolderIsMadeOrRefused) {
+  std::string error;
+  EXPECT_TRUE(host::MakeOutputFolder((out / "a" / "b").string(), error)) << error;
+  EXPECT_TRUE(fs::is_directory(out / "a" / "b"));
+  EXPECT_TRUE(host::MakeOutputFolder((out / "a").string(), error)) << error;
+  std::ofstream(out / "file") << "x";
+  EXPECT_FALSE(host::MakeOutputFolder((out / "file").string(), error));
+  EXPECT_FALSE(host::MakeOutputFolder((out / "file" / "sub").string(), error));
+  EXPECT_NE(error.find("cannot make the output folder"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// The command line of vok.
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<std::string> args, host::Options& options, std::string& error) {
+  args.insert(args.begin(), "vok");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return host::ParseOptions(int(argv.size()), argv.data(), options, error);
+}
+
+// Machine time a run's nanosecond clock cannot hold is refused, not turned
+// into an undefined conversion.
+TEST(Options, MaxSecondsMustFitTheClock) {
+  for (const char* bad : {"nan", "inf", "-inf", "1e10", "1e300", "0", "-5", "", "5s", "1000001"}) {
+    host::Options options;
+    std::string error;
+    EXPECT_FALSE(Parse({"--headless", "--script", "s", "--max-seconds", bad}, options, error))
+        << bad;
+    EXPECT_NE(error.find("--max-seconds"), std::string::npos) << error;
+  }
+  for (const auto& [text, seconds] : {std::pair{"0.5", 0.5}, {"3600", 3600.0}, {"1e6", 1e6}}) {
+    host::Options options;
+    std::string error;
+    EXPECT_TRUE(Parse({"--headless", "--script", "s", "--max-seconds", text}, options, error))
+        << error;
+    EXPECT_EQ(options.max_seconds, seconds);
+  }
+}
+
+}  // namespace
