@@ -1,5 +1,7 @@
 #include "embedded/files.h"
 
+#include <string>
+
 #include "embedded/explode.h"
 #include "pc/dos.h"
 
@@ -49,6 +51,30 @@ void RemoveFiles() {
   for (std::string_view name : {kModuleName, kIndexName, kTextName}) {
     pc::IoCheck(pc::FileErase(name));
   }
+}
+
+uint16_t RemoveFilesOnQuit() {
+  struct Names {
+    std::string text;
+    int count = 0;
+  } gone, refused;
+  uint16_t failure = 0;
+  for (std::string_view name : {kModuleName, kIndexName, kTextName}) {
+    const uint16_t code = pc::FileErase(name);
+    if (code == 0) continue;
+    if (code != 2 && failure == 0) failure = code;
+    Names& names = code == 2 ? gone : refused;
+    names.text += (names.count++ ? ", " : "") + std::string(name);
+  }
+  if (gone.count) {
+    pc::WriteStdErrLine("vok: " + gone.text + (gone.count == 1 ? " was" : " were") +
+                        " already gone");
+  }
+  if (refused.count) {
+    pc::WriteStdErrLine("vok: cannot delete " + refused.text + " (DOS error " +
+                        std::to_string(failure) + ")");
+  }
+  return failure;
 }
 
 void DecodeAdvertPicture(uint8_t* destination) {

@@ -26,6 +26,13 @@ void WriteEmbeddedFile(const EmbeddedItem& item, std::string_view name, WriteMod
 // Deletes the three data files in order, stopping at the first failure.
 void RemoveFiles();
 
+// The end the host asked for (window closed, a signal, the script's end):
+// deletes every data file still there, going on past a failure, and says
+// in one line on the standard error which were already gone, and in one
+// more which could not be deleted. Returns the DOS code of the first failure
+// other than a file already gone, 0 when there was none.
+uint16_t RemoveFilesOnQuit();
+
 // Decodes the picture (63680 bytes: rows 0..198 of the mode 13h screen)
 // into the bytes that begin at destination, and writes nothing beyond them.
 void DecodeAdvertPicture(uint8_t* destination);

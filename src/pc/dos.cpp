@@ -245,6 +245,11 @@ uint16_t FileErase(std::string_view name) {
   return 0;
 }
 
+void WriteStdErrLine(std::string_view text) {
+  std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+  std::fflush(stderr);
+}
+
 void SetDosFaults(DosFaults faults) {
   dos.faults = faults;
 }

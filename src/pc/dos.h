@@ -47,6 +47,10 @@ uint16_t FileClose(DosFile& f);
 // Deletes a file (DOS function 41h).
 uint16_t FileErase(std::string_view name);
 
+// Writes a line to the standard error handle (DOS handle 2). This machine
+// gives it to the host's standard error, not to the screen.
+void WriteStdErrLine(std::string_view text);
+
 // Fault injection for tests: the directory refuses every create, write and
 // delete with 5; the disk holds only so many more bytes (short writes give
 // 101). Negative means no limit.

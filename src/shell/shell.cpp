@@ -179,7 +179,8 @@ void VokMain() {
     pc::AcknowledgeQuit();
     pc::SetExitProc(nullptr);
     if (SoundPort != 0) StopMusic();
-    if (files_written) RemoveFiles();
+    const uint16_t failure = files_written ? RemoveFilesOnQuit() : 0;
     files_written = false;
+    if (failure != 0) pc::Halt(failure);
   }
 }

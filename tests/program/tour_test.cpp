@@ -222,6 +222,16 @@ TEST(Tour, DataFileMissingAtTheEnd) {
   EXPECT_TRUE(t.Exists("vokissue.txt"));
 }
 
+// The reader asked to leave: what is still there goes, one line says what
+// was already gone, and the screen shows no report.
+TEST(Tour, QuitThatFindsADataFileGone) {
+  const TourResult t = RunTour("quitgone", ToTopMenu() + "delete vokissue.idx\nwait 100\n");
+  EXPECT_EQ(t.exit_code, 0);
+  for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) EXPECT_FALSE(t.Exists(name));
+  EXPECT_EQ(FileText(t.dir / "stderr.txt"), "vok: vokissue.idx was already gone\n");
+  EXPECT_EQ(t.Text("final").find("Runtime"), std::string::npos);
+}
+
 TEST(Tour, ExtractThatCannotBeWritten) {
   const TourResult t =
       RunTour("noextract",
@@ -240,6 +250,7 @@ TEST(Tour, QuitFromOutsideCleansUp) {
   EXPECT_EQ(t.exit_code, 0);
   for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) EXPECT_FALSE(t.Exists(name));
   EXPECT_EQ(t.Text("final").find("Runtime"), std::string::npos);
+  EXPECT_EQ(FileText(t.dir / "stderr.txt"), "");
 }
 
 }  // namespace
