@@ -33,6 +33,8 @@ void ResetProgramState() {
   PointerX = CursorX = 160;
   PointerY = CursorY = 100;
   for (uint8_t& b : SaveUnder) b = 0;
+  ButtonHeld = false;
+  ButtonPressedNs = 0;
   for (int n = 0; n < 3; ++n) {
     BallTargetX[n] = BallTargetY[n] = -1;
     BallEntering[n] = true;

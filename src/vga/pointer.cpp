@@ -6,6 +6,7 @@
 #include "music/module.h"
 #include "music/player.h"
 #include "music/sequencer.h"
+#include "pc/clock.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -22,6 +23,8 @@ bool UseMouse = false;
 int16_t PointerX = 0, PointerY = 0;
 int16_t CursorX = 0, CursorY = 0;
 uint8_t SaveUnder[121] = {};
+bool ButtonHeld = false;
+int64_t ButtonPressedNs = 0;
 
 // A ring with a cross, in palette index 16.
 #define X 16
@@ -64,6 +67,18 @@ void CopyUnderCursor(bool save) {
   }
 }
 
+// Whether a button seen down at this poll clicks: at once when it was up
+// before, else once it has been held past the repeat delay.
+bool ClickDue() {
+  const int64_t now_ns = pc::Now();
+  if (!ButtonHeld) {
+    ButtonHeld = true;
+    ButtonPressedNs = now_ns;
+    return true;
+  }
+  return now_ns - ButtonPressedNs >= kClickRepeatDelayNs;
+}
+
 void Beep(uint16_t hz) {
   pc::Sound(hz);
   pc::Delay(10);
@@ -99,6 +114,7 @@ KeyCode PollPointer(PollMode mode) {
     PointerX = int16_t(r.cx / kPointerXDivisor);
     PointerY = int16_t(r.dx);
     left = r.bx & 1;
+    if (!left) ButtonHeld = false;
   }
   if (!UseMouse) return 0;
   const bool moved = PointerX != CursorX || PointerY != CursorY;
@@ -116,7 +132,7 @@ KeyCode PollPointer(PollMode mode) {
                       uint16_t(columns), 1);
     }
   }
-  if (left) {
+  if (left && ClickDue()) {
     if (SoundOn) Beep(500);
     const int hot_x = PointerX + 5, hot_y = PointerY + 5;
     const int regions = std::min<int>(RegionCount, kMaxRegions);  // never past the table

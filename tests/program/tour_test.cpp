@@ -174,6 +174,32 @@ TEST(Tour, StatisticsArticlesAdvertAndBoardScreen) {
   EXPECT_TRUE(MenuRowDrawn(ReadShot(t, "boards_again"), 2));
 }
 
+// "Page Down" pressed for a tenth of a second turns one page, as its key
+// does; held for a second and a half it pages on to the end. In the menus
+// the same press of "2) BBS Adverts" opens the boards' menu and no more.
+TEST(Tour, AClickActsOnceAHoldRepeats) {
+  std::string pages = "key pgdn\nwait 300\nshot second\n";
+  for (int n = 0; n < 8; ++n) pages += "key pgdn\nwait 300\n";
+  pages += "shot last\n";
+  for (int n = 0; n < 9; ++n) pages += "key pgup\nwait 300\n";
+  const TourResult t = RunTour(
+      "hold", ToTopMenu('m') +
+                  "mouse 100 195\nkey 1\nwait 300\nkey 1\nwait 300\nkey 1\nwait 500\n" + pages +
+                  "press\nwait 100\nrelease\nwait 300\nshot clicked\nkey pgup\nwait 300\n" +
+                  "press\nwait 1500\nrelease\nwait 300\nshot held\nkey esc\nwait 300\n" +
+                  "key esc\nwait 300\nkey esc\nwait 300\nmouse 20 29\npress\nwait 100\n" +
+                  "release\nwait 1000\nshot boards\n");
+  const Picture second = ReadShot(t, "second"), last = ReadShot(t, "last");
+  ASSERT_NE(second.rgb, last.rgb);
+  EXPECT_EQ(ReadShot(t, "clicked").rgb, second.rgb);
+  EXPECT_EQ(ReadShot(t, "held").rgb, last.rgb);
+  const Picture boards = ReadShot(t, "boards");
+  EXPECT_EQ(boards.width, 320);
+  EXPECT_FALSE(t.Exists("boards.txt"));
+  EXPECT_TRUE(MenuRowDrawn(boards, 2));
+  EXPECT_FALSE(MenuRowDrawn(boards, 3));
+}
+
 TEST(Tour, SoundBallsAndSorting) {
   const TourResult t =
       RunTour("options",

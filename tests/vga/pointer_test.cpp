@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "interaction_fixture.h"
+#include "pc/clock.h"
+#include "pc/timing.h"
 
 namespace {
 
@@ -19,6 +21,13 @@ bool CursorDrawnAt(int x, int y) {
     }
   }
   return true;
+}
+
+// A new press: a poll sees the button up, then it goes down.
+void PressAnew() {
+  pc::SetMouseButtons(0);
+  PollPointer(PollMode::kCheck);
+  pc::SetMouseButtons(1);
 }
 
 bool ShowsPattern() {
@@ -109,7 +118,6 @@ TEST_F(Pointer, TheRangesHoldThePointerOnTheScreen) {
 TEST_F(Pointer, TheHotSpotIsFivePixelsInAndTheBoundsCount) {
   ClickRegions[1] = ClickRegion{100, 100, 120, 110, 7};
   RegionCount = 1;
-  pc::SetMouseButtons(1);
   const struct {
     int pointer_x, pointer_y;
     KeyCode want;
@@ -119,6 +127,7 @@ TEST_F(Pointer, TheHotSpotIsFivePixelsInAndTheBoundsCount) {
   };
   for (const auto& c : cases) {
     MovePointer(c.pointer_x, c.pointer_y);
+    PressAnew();
     EXPECT_EQ(PollPointer(PollMode::kCheck), c.want) << c.pointer_x << "," << c.pointer_y;
   }
 }
@@ -158,29 +167,74 @@ TEST_F(Pointer, ClickBeepsFollowTheSoundSwitch) {
       {true, 0, 3, {500, 0, 1000, 0}},
       {false, 0, 3, {}},
   };
-  pc::SetMouseButtons(1);
   for (const auto& c : cases) {
+    MovePointer(c.pointer_x, 10);
+    PressAnew();
     host.tones.clear();
     SetDacEntry(31, 1, 2, 3);
     SoundOn = c.sound_on;
-    MovePointer(c.pointer_x, 10);
     EXPECT_EQ(PollPointer(PollMode::kCheck), c.want);
     EXPECT_EQ(host.Frequencies(), c.tones) << c.sound_on << " " << c.pointer_x;
     EXPECT_EQ(Entry(31)[0], c.want != 0 ? 40 : 1);
   }
 }
 
-TEST_F(Pointer, HeldButtonRepeatsAndAClickIsSeenOnce) {
+// A press acts once, at once; a button held on repeats only after half a
+// second, then at every poll, as often as the hits' beeps and flash let it.
+// Machine time of each hit, in ms from the press, while holding for hold_ms
+// with polls 1 ms apart, as in a waiting loop.
+std::vector<int64_t> HitsWhileHolding(PollMode mode, int64_t hold_ms) {
+  std::vector<int64_t> hits_ms;
+  pc::SetMouseButtons(1);
+  const int64_t pressed_ns = pc::Now();
+  while (pc::Now() - pressed_ns < hold_ms * 1'000'000) {
+    const int64_t at_ns = pc::Now();
+    if (PollPointer(mode) != 0) hits_ms.push_back((at_ns - pressed_ns) / 1'000'000);
+    pc::Delay(1);
+  }
+  pc::SetMouseButtons(0);
+  if (PollPointer(mode) != 0) hits_ms.push_back(-1);  // never after the release
+  return hits_ms;
+}
+
+TEST_F(Pointer, AClickActsOnceAndAHeldButtonRepeatsAfterHalfASecond) {
   ClickRegions[1] = ClickRegion{0, 0, 319, 199, 4};
   RegionCount = 1;
-  pc::SetMouseButtons(1);
-  EXPECT_EQ(PollPointer(PollMode::kMove), 4);
-  EXPECT_EQ(PollPointer(PollMode::kMove), 4);
-  pc::SetMouseButtons(0);
-  EXPECT_EQ(PollPointer(PollMode::kMove), 0);
+  SoundOn = true;  // a hit takes 40 ms: two beeps and the flash
+  for (PollMode mode : {PollMode::kMove, PollMode::kShow, PollMode::kCheck}) {
+    SCOPED_TRACE(int(mode));
+    EXPECT_EQ(HitsWhileHolding(mode, 100), std::vector<int64_t>{0});
+    EXPECT_EQ(HitsWhileHolding(mode, 450), std::vector<int64_t>{0});
+    const std::vector<int64_t> held = HitsWhileHolding(mode, 1500);
+    ASSERT_GE(held.size(), 3u);
+    EXPECT_EQ(held[0], 0);
+    EXPECT_EQ(held[1], 500);
+    for (size_t i = 2; i < held.size(); ++i) {  // the hit and this loop's 1 ms
+      EXPECT_EQ(held[i] - held[i - 1], 41) << i;
+    }
+    EXPECT_GE(held.back(), 1460);
+  }
+  // A click of the driver (down, up after the poll that saw it) is one hit,
+  // and the next click is another.
   pc::ClickMouse(1);
   EXPECT_EQ(PollPointer(PollMode::kMove), 4);
   EXPECT_EQ(PollPointer(PollMode::kMove), 0);
+  pc::ClickMouse(1);
+  EXPECT_EQ(PollPointer(PollMode::kMove), 4);
+}
+
+// Hiding the cursor tests no click, but a release seen then still ends the
+// hold, so the next press acts at once.
+TEST_F(Pointer, AReleaseSeenWhileHidingEndsTheHold) {
+  ClickRegions[1] = ClickRegion{0, 0, 319, 199, 4};
+  RegionCount = 1;
+  pc::SetMouseButtons(1);
+  EXPECT_EQ(PollPointer(PollMode::kCheck), 4);
+  pc::SetMouseButtons(0);
+  EXPECT_EQ(PollPointer(PollMode::kHide), 0);
+  pc::SetMouseButtons(1);
+  EXPECT_EQ(PollPointer(PollMode::kCheck), 4);
+  EXPECT_EQ(PollPointer(PollMode::kCheck), 0);
 }
 
 TEST_F(Pointer, WithoutAMouseNothingIsDrawnOrClicked) {
