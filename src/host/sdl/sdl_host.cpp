@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <thread>
 
 #include "host/cp437.h"
@@ -138,8 +139,16 @@ bool SdlHost::Open(SoundFilter filter, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  constexpr const char* kNoDisplay = "no display to open a window on (--headless runs without one)";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+    error = std::string(kNoDisplay) + ": " + SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing: the
+  // magazine would run unseen and wait at its prompt for ever.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    error = kNoDisplay;
     return false;
   }
   // The largest 4:3 window of whole 320x240 steps that fits the desktop.
