@@ -13,6 +13,7 @@
 #include "host/keys.h"
 #include "host/parse_number.h"
 #include "host/png.h"
+#include "host/quoted.h"
 #include "host/read_file.h"
 #include "host/wav.h"
 #include "pc/clock.h"
@@ -41,25 +42,6 @@ bool ParseCoordinate(const std::string& s, int& v) {
   if (!ParseNumber(s, -32768, 32767, n)) return false;
   v = int(n);
   return true;
-}
-
-// A script line as a message shows it: its first 40 bytes, anything but
-// printable ASCII as \xNN, and "..." when there was more.
-std::string Shown(const std::string& line) {
-  constexpr size_t kShownBytes = 40;
-  std::string shown;
-  for (size_t i = 0; i < line.size() && i < kShownBytes; ++i) {
-    const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      shown += char(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      shown += hex;
-    }
-  }
-  if (line.size() > kShownBytes) shown += "...";
-  return shown;
 }
 
 }  // namespace
@@ -95,7 +77,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     const std::string word = line.substr(0, space);
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     const auto fail = [&](const std::string& why) {
-      error = "script line " + std::to_string(number) + " '" + Shown(line) + "': " + why;
+      error = "script line " + std::to_string(number) + " " + Quoted(line) + ": " + why;
       return false;
     };
     ScriptStep step;

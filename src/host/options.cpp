@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/headless.h"
+#include "host/quoted.h"
 
 namespace host {
 
@@ -83,7 +84,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(v)) return false;
       if (!ParseSeconds(v, options.max_seconds)) {
         error = "--max-seconds takes a number of seconds above 0 and up to " +
-                std::to_string(kLongestRunSeconds) + ", not '" + v + "'";
+                std::to_string(kLongestRunSeconds) + ", not " + Quoted(v);
         return false;
       }
     } else if (arg == "--no-sound-card") {
@@ -91,7 +92,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (arg == "--sound-card-port") {
       if (!value(v)) return false;
       if (!ParseNumber(v, 16, n) || n < 0x210 || n > 0x260 || (n & 0xF) != 0) {
-        error = "--sound-card-port takes 210, 220, ... 260 (hex), not '" + v + "'";
+        error = "--sound-card-port takes 210, 220, ... 260 (hex), not " + Quoted(v);
         return false;
       }
       options.machine.blaster_base = uint16_t(n);
@@ -100,12 +101,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (arg == "--heap-kb") {
       if (!value(v)) return false;
       if (!ParseNumber(v, 10, n) || n < 0 || n > 640) {
-        error = "--heap-kb takes 0..640, not '" + v + "'";
+        error = "--heap-kb takes 0..640, not " + Quoted(v);
         return false;
       }
       options.machine.heap_bytes = uint32_t(n) * 1024;
     } else {
-      error = "unknown option '" + std::string(arg) + "'";
+      error = "unknown option " + Quoted(arg);
       return false;
     }
   }

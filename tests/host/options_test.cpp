@@ -34,4 +34,14 @@ TEST(Options, MaxSecondsMustFitTheClock) {
   }
 }
 
+// An unknown option is named, cut and printable however long it is.
+TEST(Options, UnknownOptionsAreShownCut) {
+  host::Options options;
+  std::string error;
+  EXPECT_FALSE(Parse({"--" + std::string(100'000, 'x')}, options, error));
+  EXPECT_EQ(error, "unknown option '--" + std::string(38, 'x') + "...'");
+  EXPECT_FALSE(Parse({"\x1B[2J"}, options, error));
+  EXPECT_EQ(error, "unknown option '\\x1B[2J'");
+}
+
 }  // namespace
