@@ -47,8 +47,8 @@ struct ScriptStep {
 int RunHeadless(const Options& options, void (*program)());
 
 // The longest machine time a headless run may ask for, by its script or
-// --max-seconds: about eleven days, far inside what the clock counts.
-inline constexpr int64_t kLongestRunSeconds = 1'000'000;
+// --max-seconds: about three years, far inside what the clock counts.
+inline constexpr int64_t kLongestRunSeconds = 100'000'000;
 inline constexpr int64_t kLongestRunNs = kLongestRunSeconds * 1'000'000'000;
 
 // The text screen's 25 lines as UTF-8, trailing blanks dropped.

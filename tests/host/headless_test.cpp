@@ -167,6 +167,7 @@ TEST(Script, ClockStopsAtTheLongestRun) {
   std::vector<host::ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(host::ParseScript(text, steps, error)) << error;
+  EXPECT_EQ(steps.back().at_ns, host::kLongestRunNs);
   text += "wait 2000000000\n";
   for (int n = 0; n < 4300; ++n) text += "wait 2147483647\n";
   steps.clear();

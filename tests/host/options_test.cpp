@@ -18,14 +18,15 @@ bool Parse(std::vector<std::string> args, host::Options& options, std::string& e
 // Machine time a run's nanosecond clock cannot hold is refused, not turned
 // into an undefined conversion.
 TEST(Options, MaxSecondsMustFitTheClock) {
-  for (const char* bad : {"nan", "inf", "-inf", "1e10", "1e300", "0", "-5", "", "5s", "1000001"}) {
+  for (const std::string bad :
+       {"nan", "inf", "-inf", "1e10", "1e300", "0", "-5", "", "5s", "100000001"}) {
     host::Options options;
     std::string error;
     EXPECT_FALSE(Parse({"--headless", "--script", "s", "--max-seconds", bad}, options, error))
         << bad;
     EXPECT_NE(error.find("--max-seconds"), std::string::npos) << error;
   }
-  for (const auto& [text, seconds] : {std::pair{"0.5", 0.5}, {"3600", 3600.0}, {"1e6", 1e6}}) {
+  for (const auto& [text, seconds] : {std::pair{"0.5", 0.5}, {"3600", 3600.0}, {"1e8", 1e8}}) {
     host::Options options;
     std::string error;
     EXPECT_TRUE(Parse({"--headless", "--script", "s", "--max-seconds", text}, options, error))
