@@ -123,6 +123,40 @@ TEST_F(EmbeddedFiles, RemoveFilesStopsAtTheFirstFailure) {
   EXPECT_TRUE(fs::exists(dir / "vokissue.txt"));
 }
 
+// On a quit request every file that can go goes, past any failure; one
+// line names the files already gone, another those that had to stay.
+TEST_F(EmbeddedFiles, RemoveFilesOnQuitGoesOnPastFailures) {
+  const struct {
+    const char* what;
+    const char* gone;
+    const char* read_only;
+    uint16_t result;
+    std::string said;
+  } cases[] = {
+      {"all there", nullptr, nullptr, 0, ""},
+      {"one gone", "vok.snd", nullptr, 0, "vok: vok.snd was already gone\n"},
+      {"one read-only", nullptr, "vokissue.idx", 5,
+       "vok: cannot delete vokissue.idx (DOS error 5)\n"},
+      {"both", "vokissue.txt", "vok.snd", 5,
+       "vok: vokissue.txt was already gone\nvok: cannot delete vok.snd (DOS error 5)\n"},
+  };
+  for (const auto& c : cases) {
+    Extract();
+    if (c.gone) fs::remove(dir / c.gone);
+    if (c.read_only)
+      fs::permissions(dir / c.read_only, fs::perms::owner_write, fs::perm_options::remove);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RemoveFilesOnQuit(), c.result) << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.what;
+    for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) {
+      const bool kept = c.read_only && std::string(name) == c.read_only;
+      EXPECT_EQ(fs::exists(dir / name), kept) << c.what << ": " << name;
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+}
+
 TEST_F(EmbeddedFiles, DecodeAdvertPictureWritesRows0To198AndNoMore) {
   uint8_t* frame = pc::MemPtr(pc::kFrameSeg, 0);
   std::fill(frame, frame + 65536, uint8_t(0x5A));
