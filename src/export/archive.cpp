@@ -476,8 +476,10 @@ int RunExport(const ExportOptions& options, std::string& error) {
   }
   pc::MachineConfig machine = options.machine;
   machine.directory = work.path;
+  // No mouse: no input-device question and no pointer on the screenshots.
+  machine.mouse_driver = false;
   Walk walk;
-  if (!WalkIssue(machine, walk, error)) return kExportFailed;
+  if (!WalkIssue(machine, options.program, walk, error)) return kExportFailed;
   Music music;
   if (!RenderHeard(walk.module, machine, music, error)) return kExportFailed;
   Archive archive(walk, dir);
@@ -486,6 +488,18 @@ int RunExport(const ExportOptions& options, std::string& error) {
     return kExportFailed;
   }
   return kExportWritten;
+}
+
+int RunExportHost(const host::Options& options, void (*program)()) {
+  ExportOptions export_options;
+  export_options.dir = options.export_dir;
+  export_options.force = options.force;
+  export_options.machine = options.machine;
+  export_options.program = program;
+  std::string error;
+  const int code = RunExport(export_options, error);
+  if (code != kExportWritten) std::fprintf(stderr, "vok: %s\n", error.c_str());
+  return code;
 }
 
 }  // namespace archive

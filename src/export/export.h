@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/options.h"
 #include "pc/machine.h"
 
 namespace archive {
@@ -28,6 +29,7 @@ struct ExportOptions {
   std::filesystem::path dir;
   bool force = false;
   pc::MachineConfig machine;  // its directory is replaced by a private one
+  void (*program)() = nullptr;
 };
 
 inline constexpr int kExportWritten = 0;
@@ -36,5 +38,9 @@ inline constexpr int kExportRefused = 2;
 
 // One of the three codes above; error says why when it is not 0.
 int RunExport(const ExportOptions& options, std::string& error);
+
+// The entry of the hosts' table: the command line's --export, with the
+// reason on standard error when the archive was not written.
+int RunExportHost(const host::Options& options, void (*program)());
 
 }  // namespace archive

@@ -12,11 +12,12 @@
 #include "embedded/files.h"
 #include "host/keys.h"
 #include "pc/dos.h"
+#include "pc/clock.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/video.h"
-#include "shell/vok.h"
+#include "vga/key_code.h"
 
 namespace archive {
 namespace {
@@ -32,16 +33,16 @@ constexpr int kSortMs = 2000;    // "Sorting..." and the lists rebuilt from the 
 constexpr int kFadeMs = 3000;    // back from the advert or the text screen, fades included
 constexpr int64_t kLimitNs = 30 * 60'000 * kMs;
 
-// Key codes the walk presses beside the menus' own.
-constexpr KeyCode kEscapeKey = 27;
+// Any key, to leave the advert and the text-mode screen.
 constexpr KeyCode kAnyKey = ' ';
-constexpr KeyCode kPageDownKey = 255 + 0x51;
 
-// A step: after wait_ms of machine time, press key (unless 0), then look.
+// A step: after wait_ms of machine time, press key (unless 0); look (unless
+// empty) look_ms after the key, or at once without one.
 struct Step {
   int wait_ms = 0;
   KeyCode key = 0;
   std::function<void()> look;
+  int look_ms = kSettleMs;
 };
 
 struct PendingSort {
@@ -53,7 +54,7 @@ struct PendingSort {
 
 void Press(KeyCode code) {
   host::BiosKey key;
-  if (code == kEscapeKey) {
+  if (code == kKeyEscape) {
     host::KeyByName("esc", key);
   } else if (code > 255) {
     key.scan = uint8_t(code - 255);
@@ -102,7 +103,11 @@ class WalkHost : public pc::Host {
       Step step = std::move(steps_.front());
       steps_.pop_front();
       if (step.key != 0) Press(step.key);
-      if (step.look) step.look();
+      if (step.key != 0 && step.look) {
+        steps_.push_front({step.look_ms, 0, std::move(step.look)});
+      } else if (step.look) {
+        step.look();
+      }
       if (!steps_.empty()) due_ns_ = now_ns + steps_.front().wait_ms * kMs;
     }
     if (error.empty() && now_ns >= kLimitNs) error = "the program did not end after the walk";
@@ -140,7 +145,7 @@ class WalkHost : public pc::Host {
   // from_menu, -1 for none).
   void LookAtMenu(std::string title, std::vector<KeyCode> path, int from_menu, int from_row) {
     if (from_menu >= 0 && CurrentMenu != walk_.menus[from_menu].rows[from_row].argument) {
-      error = "a submenu item did not open its menu";
+      error = "a submenu item did not open its menu " + std::to_string(CurrentMenu) + " " + std::to_string(walk_.menus[from_menu].rows[from_row].argument) + " t=" + std::to_string(now_ns_/kMs);
       return;
     }
     MenuShot shot;
@@ -177,7 +182,7 @@ class WalkHost : public pc::Host {
           steps.push_back({kSettleMs, row.key, [=, this] {
                              LookAtMenu(row_title, row_path, index, r);
                            }});
-          steps.push_back({kSettleMs, kEscapeKey, nullptr});
+          steps.push_back({kSettleMs, kKeyEscape, nullptr});
           break;
         case kActionPage:
         case kActionSizeTable:
@@ -187,7 +192,7 @@ class WalkHost : public pc::Host {
                                                                  : kScoreTablePage;
           target = {Target::Kind::kPage, code};
           steps.push_back({kSettleMs, row.key, [=, this] { LookAtPage(code, row_title); }});
-          steps.push_back({kSettleMs, kEscapeKey, nullptr});
+          steps.push_back({kSettleMs, kKeyEscape, nullptr});
           break;
         }
         case kActionTextScreen:
@@ -200,8 +205,8 @@ class WalkHost : public pc::Host {
           break;
         case kActionPictureAdvert:
           target = {Target::Kind::kAdvert, row.argument};
-          steps.push_back({kFadeMs, row.key, nullptr});
-          steps.push_back({kSettleMs, 0, [=, this] { LookAtAdvert(row.argument, row_title); }});
+          steps.push_back({kSettleMs, row.key,
+                           [=, this] { LookAtAdvert(row.argument, row_title); }, kFadeMs});
           steps.push_back({0, kAnyKey, nullptr});
           steps.push_back({kFadeMs, 0, nullptr});
           break;
@@ -237,9 +242,11 @@ class WalkHost : public pc::Host {
     // Turned as the viewer turns: while lines remain below the screen.
     std::vector<Step> steps;
     for (int top = 1; PageLineCount - top + 1 > LinesPerPage; top += LinesPerPage) {
-      steps.push_back({kTurnMs, kPageDownKey, [this, index] {
+      steps.push_back({kTurnMs, kKeyPageDown,
+                       [this, index] {
                          walk_.pages[index].shots.push_back(host::RenderDisplay(now_ns_));
-                       }});
+                       },
+                       kTurnMs});
     }
     Then(std::move(steps));
   }
@@ -284,7 +291,7 @@ class WalkHost : public pc::Host {
   // Escape to the credits.
   void NextSort() {
     if (next_sort_ >= sorts_.size()) {
-      Then({{kSettleMs, kEscapeKey, nullptr}});
+      Then({{kSettleMs, kKeyEscape, nullptr}});
       return;
     }
     const PendingSort sort = sorts_[next_sort_++];
@@ -292,7 +299,7 @@ class WalkHost : public pc::Host {
     for (KeyCode key : sort.path) steps.push_back({kSettleMs, key, nullptr});
     steps.push_back({kSettleMs, sort.key, nullptr});
     for (size_t i = 0; i < sort.path.size(); ++i) {
-      steps.push_back({i == 0 ? kSortMs : kSettleMs, kEscapeKey, nullptr});
+      steps.push_back({i == 0 ? kSortMs : kSettleMs, kKeyEscape, nullptr});
     }
     steps.push_back({kSettleMs, 0, [this, title = sort.title] {
                        if (SortMode != sorts_[next_sort_ - 1].mode) {
@@ -323,11 +330,12 @@ std::string RowTitle(std::string_view text) {
   return title;
 }
 
-bool WalkIssue(const pc::MachineConfig& machine, Walk& walk, std::string& error) {
+bool WalkIssue(const pc::MachineConfig& machine, void (*program)(), Walk& walk,
+               std::string& error) {
   WalkHost host(walk);
   pc::PowerOn(machine, &host);
   pc::TypeCommandLine("vok");
-  const int code = pc::RunProgram(&VokMain);
+  const int code = pc::RunProgram(program);
   if (!host.error.empty()) {
     error = host.error;
     return false;
