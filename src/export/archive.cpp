@@ -65,8 +65,8 @@ class Writer {
   bool Manifest() {
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry& a, const Entry& b) { return a.path < b.path; });
-    std::string json = "{\n  \"magazine\": " + Json(kMagazine) + ",\n  \"issue\": " +
-                       Json(std::string(kIssue) + ", " + std::string(kMonth)) +
+    std::string json = "{\n  \"magazine\": " + Json(kMagazine) +
+                       ",\n  \"issue\": " + Json(std::string(kIssue) + ", " + std::string(kMonth)) +
                        ",\n  \"files\": [\n";
     for (size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
@@ -75,8 +75,10 @@ class Writer {
       bytes << file.rdbuf();
       const std::string content = bytes.str();
       json += "    {\"path\": " + Json(e.path);
-      if (e.owner.kind == Owner::Kind::kPage) json += ", \"page\": " + std::to_string(e.owner.number);
-      if (e.owner.kind == Owner::Kind::kMenu) json += ", \"menu\": " + std::to_string(e.owner.number);
+      if (e.owner.kind == Owner::Kind::kPage)
+        json += ", \"page\": " + std::to_string(e.owner.number);
+      if (e.owner.kind == Owner::Kind::kMenu)
+        json += ", \"menu\": " + std::to_string(e.owner.number);
       json += ", \"title\": " + Json(e.title) + ", \"size\": " + std::to_string(content.size()) +
               ", \"sha256\": \"" + Sha256Hex(content) + "\"}" +
               (i + 1 < entries_.size() ? ",\n" : "\n");
@@ -321,7 +323,8 @@ class Archive {
     }
     html += "<pre class=\"page\">";
     for (const std::string& line : page.lines) html += EscapePc(RemoveEscapes(line)) + "\n";
-    html += "</pre>\n<p><a href=\"text/" + names.stem + ".txt\">The text as a file</a> (UTF-8).</p>\n";
+    html +=
+        "</pre>\n<p><a href=\"text/" + names.stem + ".txt\">The text as a file</a> (UTF-8).</p>\n";
     html += "<h2>Screens</h2>\n";
     const int count = int(page.shots.size());
     for (int i = 0; i < count; ++i) {
@@ -329,8 +332,8 @@ class Archive {
       const int last = std::min<int>(int(page.lines.size()), first + page.lines_per_page - 1);
       const std::string image = "images/page-" + names.stem + "-" + std::to_string(i + 1) + ".png";
       const std::string what = title + ", screen page " + std::to_string(i + 1) + " of " +
-                               std::to_string(count) + ": lines " + std::to_string(first) +
-                               " to " + std::to_string(last) + ".";
+                               std::to_string(count) + ": lines " + std::to_string(first) + " to " +
+                               std::to_string(last) + ".";
       out_.Png(image, page.shots[i], what, owner);
       html += Figure(image, what, what);
     }
@@ -344,8 +347,8 @@ class Archive {
     const std::string image = "images/" + stem + ".png";
     out_.Png(image, screen.shot, title, owner);
     out_.Bytes("text/" + stem + ".txt", ScreenText(screen), title, owner);
-    std::string html = ScreenCells(screen) +
-                       "<p><a href=\"text/" + stem + ".txt\">The screen's text as a file</a> "
+    std::string html = ScreenCells(screen) + "<p><a href=\"text/" + stem +
+                       ".txt\">The screen's text as a file</a> "
                        "(UTF-8)";
     if (!screen.source.empty()) {
       out_.Bytes("ansi/" + stem + ".ans", screen.source, title, owner);
@@ -388,15 +391,15 @@ class Archive {
   }
 
   void WriteAbout() {
-    std::string html = PageStart("About this issue") + "<table>\n<tr><th>Magazine</th><td>" +
-                       Escape(kMagazine) + ", a PC games magazine on disk</td></tr>\n" +
-                       "<tr><th>Issue</th><td>" + Escape(kIssue) + "</td></tr>\n" +
-                       "<tr><th>Month</th><td>" + Escape(kMonth) + "</td></tr>\n" +
-                       "<tr><th>Covers</th><td>" + Escape(kCovers) + "</td></tr>\n" +
-                       "<tr><th>Next</th><td>" + Escape(kNextIssue) + "</td></tr>\n</table>\n" +
-                       "<h2>Staff</h2>\n<table>\n";
+    std::string html =
+        PageStart("About this issue") + "<table>\n<tr><th>Magazine</th><td>" + Escape(kMagazine) +
+        ", a PC games magazine on disk</td></tr>\n" + "<tr><th>Issue</th><td>" + Escape(kIssue) +
+        "</td></tr>\n" + "<tr><th>Month</th><td>" + Escape(kMonth) + "</td></tr>\n" +
+        "<tr><th>Covers</th><td>" + Escape(kCovers) + "</td></tr>\n" + "<tr><th>Next</th><td>" +
+        Escape(kNextIssue) + "</td></tr>\n</table>\n" + "<h2>Staff</h2>\n<table>\n";
     for (const StaffMember& member : kStaff) {
-      html += "<tr><th>" + Escape(member.handle) + "</th><td>" + Escape(member.role) + "</td></tr>\n";
+      html +=
+          "<tr><th>" + Escape(member.handle) + "</th><td>" + Escape(member.role) + "</td></tr>\n";
     }
     html += "</table>\n<h2>Boards</h2>\n<ul>\n";
     for (const Board& board : kBoards) {
@@ -415,14 +418,15 @@ class Archive {
   void WriteMusic(const Music& music) {
     out_.Bytes("music/vok.mod", walk_.module, "The music module");
     out_.Bytes("music/vok.wav", music.wav, "The music as heard");
-    const std::string song = Utf8(walk_.module.substr(0, std::min<size_t>(20, walk_.module.size())));
+    const std::string song =
+        Utf8(walk_.module.substr(0, std::min<size_t>(20, walk_.module.size())));
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", music.seconds);
     const std::string html =
         PageStart("Music") + "<p>The issue's tracker module" +
         (song.find_first_not_of(' ') != std::string::npos ? ", \"" + Escape(song) + "\"" : "") +
-        ", as the magazine plays it through the Sound Blaster: once through the song, " +
-        seconds + " seconds, " + std::to_string(music.rate_hz) + " samples a second.</p>\n" +
+        ", as the magazine plays it through the Sound Blaster: once through the song, " + seconds +
+        " seconds, " + std::to_string(music.rate_hz) + " samples a second.</p>\n" +
         "<p><audio controls src=\"music/vok.wav\"></audio></p>\n<ul>\n"
         "<li><a href=\"music/vok.wav\">vok.wav</a>, " +
         music.description + "</li>\n" +

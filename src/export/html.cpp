@@ -20,7 +20,7 @@ const char* const kStyleSheet =
     "table { border-collapse: collapse; }\n"
     "td, th { padding: .1em .6em; text-align: left; }\n"
     ".bar { font-family: monospace; color: #f0a030; }\n"
-    "pre.screen { display: inline-block; padding: 0; margin: 0; line-height: 1.15; }\n"
+    "pre.screen { display: inline-block; padding: 0; margin: 0; line-height: 1; }\n"
     "@keyframes blink { 50% { visibility: hidden; } }\n"
     ".k { animation: blink 0.9s step-start infinite; }\n";
 

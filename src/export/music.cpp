@@ -6,8 +6,8 @@
 
 #include "embedded/files.h"
 #include "host/wav.h"
-#include "music/render.h"
 #include "music/player.h"
+#include "music/render.h"
 
 namespace archive {
 

@@ -11,8 +11,8 @@
 #include "content/page_viewer.h"
 #include "embedded/files.h"
 #include "host/keys.h"
-#include "pc/dos.h"
 #include "pc/clock.h"
+#include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -86,7 +86,8 @@ void ReadTextScreen(TextShot& shot, int64_t now_ns) {
   const auto& registers = pc::AttributeRegisters();
   const auto& dac = pc::Dac();
   for (int i = 0; i < 16; ++i) {
-    for (int c = 0; c < 3; ++c) shot.colours[i][c] = uint8_t((dac[registers[i] * 3 + c] & 63) * 255 / 63);
+    for (int c = 0; c < 3; ++c)
+      shot.colours[i][c] = uint8_t((dac[registers[i] * 3 + c] & 63) * 255 / 63);
   }
   shot.shot = host::RenderDisplay(now_ns, false);
 }
@@ -145,7 +146,9 @@ class WalkHost : public pc::Host {
   // from_menu, -1 for none).
   void LookAtMenu(std::string title, std::vector<KeyCode> path, int from_menu, int from_row) {
     if (from_menu >= 0 && CurrentMenu != walk_.menus[from_menu].rows[from_row].argument) {
-      error = "a submenu item did not open its menu " + std::to_string(CurrentMenu) + " " + std::to_string(walk_.menus[from_menu].rows[from_row].argument) + " t=" + std::to_string(now_ns_/kMs);
+      error = "a submenu item did not open its menu " + std::to_string(CurrentMenu) + " " +
+              std::to_string(walk_.menus[from_menu].rows[from_row].argument) +
+              " t=" + std::to_string(now_ns_ / kMs);
       return;
     }
     MenuShot shot;
@@ -160,7 +163,7 @@ class WalkHost : public pc::Host {
     }
     int index = 0;
     while (index < int(walk_.menus.size()) && !(walk_.menus[index].number == shot.number &&
-                                                 SameRows(walk_.menus[index].rows, shot.rows))) {
+                                                SameRows(walk_.menus[index].rows, shot.rows))) {
       ++index;
     }
     if (from_menu >= 0) walk_.menus[from_menu].rows[from_row].target = {Target::Kind::kMenu, index};
@@ -179,9 +182,8 @@ class WalkHost : public pc::Host {
       row_path.push_back(row.key);
       switch (row.action) {
         case kActionSubmenu:
-          steps.push_back({kSettleMs, row.key, [=, this] {
-                             LookAtMenu(row_title, row_path, index, r);
-                           }});
+          steps.push_back(
+              {kSettleMs, row.key, [=, this] { LookAtMenu(row_title, row_path, index, r); }});
           steps.push_back({kSettleMs, kKeyEscape, nullptr});
           break;
         case kActionPage:
@@ -197,16 +199,15 @@ class WalkHost : public pc::Host {
         }
         case kActionTextScreen:
           target = {Target::Kind::kTextScreen, row.argument};
-          steps.push_back({kSettleMs, row.key, [=, this] {
-                             LookAtTextScreen(PageCode(row.argument), row_title);
-                           }});
+          steps.push_back({kSettleMs, row.key,
+                           [=, this] { LookAtTextScreen(PageCode(row.argument), row_title); }});
           steps.push_back({0, kAnyKey, nullptr});
           steps.push_back({kFadeMs, 0, nullptr});
           break;
         case kActionPictureAdvert:
           target = {Target::Kind::kAdvert, row.argument};
-          steps.push_back({kSettleMs, row.key,
-                           [=, this] { LookAtAdvert(row.argument, row_title); }, kFadeMs});
+          steps.push_back(
+              {kSettleMs, row.key, [=, this] { LookAtAdvert(row.argument, row_title); }, kFadeMs});
           steps.push_back({0, kAnyKey, nullptr});
           steps.push_back({kFadeMs, 0, nullptr});
           break;
@@ -242,11 +243,10 @@ class WalkHost : public pc::Host {
     // Turned as the viewer turns: while lines remain below the screen.
     std::vector<Step> steps;
     for (int top = 1; PageLineCount - top + 1 > LinesPerPage; top += LinesPerPage) {
-      steps.push_back({kTurnMs, kKeyPageDown,
-                       [this, index] {
-                         walk_.pages[index].shots.push_back(host::RenderDisplay(now_ns_));
-                       },
-                       kTurnMs});
+      steps.push_back(
+          {kTurnMs, kKeyPageDown,
+           [this, index] { walk_.pages[index].shots.push_back(host::RenderDisplay(now_ns_)); },
+           kTurnMs});
     }
     Then(std::move(steps));
   }

@@ -95,8 +95,7 @@ struct Walk {
 // Runs the program (the magazine's entry) on a machine whose directory is an
 // empty folder of the caller's, and fills walk; false with a reason when the
 // program did not go where its menus said it would.
-bool WalkIssue(const pc::MachineConfig& machine, void (*program)(), Walk& walk,
-               std::string& error);
+bool WalkIssue(const pc::MachineConfig& machine, void (*program)(), Walk& walk, std::string& error);
 
 // A menu row's text without its escapes and its "X) " label.
 std::string RowTitle(std::string_view text);
