@@ -418,13 +418,14 @@ class Archive {
   void WriteMusic(const Music& music) {
     out_.Bytes("music/vok.mod", walk_.module, "The music module");
     out_.Bytes("music/vok.wav", music.wav, "The music as heard");
-    const std::string song =
-        Utf8(walk_.module.substr(0, std::min<size_t>(20, walk_.module.size())));
+    // The song's name: the module's first 20 bytes, padded with zeros.
+    std::string song = Utf8(walk_.module.substr(0, std::min<size_t>(20, walk_.module.size())));
+    while (!song.empty() && song.back() == ' ') song.pop_back();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", music.seconds);
     const std::string html =
         PageStart("Music") + "<p>The issue's tracker module" +
-        (song.find_first_not_of(' ') != std::string::npos ? ", \"" + Escape(song) + "\"" : "") +
+        (song.empty() ? "" : ", \"" + Escape(song) + "\"") +
         ", as the magazine plays it through the Sound Blaster: once through the song, " + seconds +
         " seconds, " + std::to_string(music.rate_hz) + " samples a second.</p>\n" +
         "<p><audio controls src=\"music/vok.wav\"></audio></p>\n<ul>\n"

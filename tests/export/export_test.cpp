@@ -299,6 +299,12 @@ TEST_F(ExportTest, LinksStayInsideTheArchiveAndReachFiles) {
       ++links;
     }
     EXPECT_EQ(text.find("<script"), std::string::npos) << html;
+    // Every image says what it shows.
+    const std::regex image(R"re(<img [^>]*>)re"), alt(R"re(alt="[^"]+")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), image);
+         it != std::sregex_iterator(); ++it) {
+      EXPECT_TRUE(std::regex_search(it->str(), alt)) << html << ": " << it->str();
+    }
   }
   EXPECT_GT(links, 200);
 }
