@@ -346,7 +346,7 @@ class Archive {
     const std::string title = Utf8(screen.title);
     const std::string image = "images/" + stem + ".png";
     out_.Png(image, screen.shot, title, owner);
-    out_.Bytes("text/" + stem + ".txt", ScreenText(screen), title, owner);
+    out_.Bytes("text/" + stem + ".txt", screen.text, title, owner);
     std::string html = ScreenCells(screen) + "<p><a href=\"text/" + stem +
                        ".txt\">The screen's text as a file</a> "
                        "(UTF-8)";

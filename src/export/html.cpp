@@ -115,18 +115,6 @@ std::string ScreenCells(const TextShot& screen) {
   return html + "</pre>\n";
 }
 
-std::string ScreenText(const TextShot& screen) {
-  std::string text;
-  for (int row = 0; row < 25; ++row) {
-    std::string line;
-    for (int col = 0; col < 80; ++col) line += char(screen.cells[row][col][0]);
-    line = host::Cp437ToUtf8(line);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
-  }
-  return text;
-}
-
 std::string ScoreBar(uint8_t value) {
   const int filled = value >= 1 && value <= 10 ? value : 0;
   std::string bar;

@@ -26,8 +26,6 @@ std::string Figure(const std::string& src, std::string_view alt, std::string_vie
 // PageStart) and the cells as a <pre> of runs.
 std::string ScreenStyle(const TextShot& screen);
 std::string ScreenCells(const TextShot& screen);
-// The screen's 25 lines as UTF-8 text, trailing blanks dropped.
-std::string ScreenText(const TextShot& screen);
 
 // A score as the viewer's bar: value 1..10 fills that many tenths.
 std::string ScoreBar(uint8_t value);

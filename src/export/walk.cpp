@@ -1,5 +1,6 @@
 #include "export/walk.h"
 
+#include <array>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "content/article_data.h"
 #include "content/page_viewer.h"
 #include "embedded/files.h"
+#include "host/headless.h"
 #include "host/keys.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
@@ -83,12 +85,11 @@ void ReadTextScreen(TextShot& shot, int64_t now_ns) {
       shot.cells[row][col][1] = text[(row * 80 + col) * 2 + 1];
     }
   }
-  const auto& registers = pc::AttributeRegisters();
-  const auto& dac = pc::Dac();
   for (int i = 0; i < 16; ++i) {
-    for (int c = 0; c < 3; ++c)
-      shot.colours[i][c] = uint8_t((dac[registers[i] * 3 + c] & 63) * 255 / 63);
+    const std::array<uint8_t, 3> rgb = host::DacColour(pc::AttributeRegisters()[i]);
+    for (int c = 0; c < 3; ++c) shot.colours[i][c] = rgb[c];
   }
+  shot.text = host::TextLines();
   shot.shot = host::RenderDisplay(now_ns, false);
 }
 

@@ -73,6 +73,7 @@ struct TextShot {
   std::string title;
   uint8_t cells[25][80][2] = {};  // character, attribute
   uint8_t colours[16][3] = {};
+  std::string text;  // the 25 lines as UTF-8
   host::Image shot;
   std::string source;  // the bytes the escape interpreter was fed (the .ans file)
 };

@@ -45,7 +45,9 @@ struct ScriptStep {
 // the program's exit code, or 2 for a script that cannot be read or parsed.
 int RunHeadless(const Options& options, void (*program)());
 
-// The text screen's 25 lines as UTF-8, trailing blanks dropped.
+// The text screen's 25 lines as UTF-8, trailing blanks dropped, each ended
+// by "\n"; WriteText writes them to a file.
+std::string TextLines();
 bool WriteText(const std::string& path);
 
 // Parses a script; on a bad line returns false with a message naming it.
