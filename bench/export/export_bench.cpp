@@ -1,6 +1,7 @@
 // The whole issue written as an archive, in the process: the wall time of
 // one export (the goal is at most 5 s) and the archive's size and file count.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void BM_Export(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / "vok-export-bench";
+  const fs::path dir = fs::temp_directory_path() / ("vok-export-bench-" + std::to_string(getpid()));
   uintmax_t bytes = 0, files = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -1,6 +1,7 @@
 // Whole exports: `vok --export DIR` checked against the program's own menus,
 // pages, extracts and statistics, and against tidy, w3m and Chromium.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,7 +143,8 @@ int ScreenPages(PageCode code) {
 class ExportTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::temp_directory_path() / "vok-export-test");
+    root_ =
+        new fs::path(fs::temp_directory_path() / ("vok-export-test-" + std::to_string(getpid())));
     fs::remove_all(*root_);
     first_code_ = Export(*root_ / "first" / "nested");
     second_code_ = Export(*root_ / "second");
@@ -359,7 +361,8 @@ TEST_F(ExportTest, ChromiumOpensEveryPageWithoutAConsoleMessage) {
 }
 
 TEST(ExportDir, RefusedWhenNotEmptyUnlessForced) {
-  const fs::path dir = fs::temp_directory_path() / "vok-export-refused";
+  const fs::path dir =
+      fs::temp_directory_path() / ("vok-export-refused-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "notes.txt") << "mine";

@@ -3,6 +3,7 @@
 #include "export/walk.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,7 +50,7 @@ bool HasPage(const archive::Walk& walk, int code) {
 }
 
 TEST(Walk, FollowsTheMenusTheProgramHolds) {
-  const fs::path dir = fs::temp_directory_path() / "vok-walk-changed";
+  const fs::path dir = fs::temp_directory_path() / ("vok-walk-changed-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   pc::MachineConfig machine;
