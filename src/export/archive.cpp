@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "content/page_viewer.h"
 #include "embedded/files.h"
@@ -17,6 +16,7 @@
 #include "export/walk.h"
 #include "host/cp437.h"
 #include "host/png.h"
+#include "host/read_file.h"
 
 namespace fs = std::filesystem;
 
@@ -70,10 +70,8 @@ class Writer {
                        ",\n  \"files\": [\n";
     for (size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
-      std::ifstream file(root_ / e.path, std::ios::binary);
-      std::stringstream bytes;
-      bytes << file.rdbuf();
-      const std::string content = bytes.str();
+      std::string content;
+      if (!host::ReadFile(root_ / e.path, content)) return Fail("cannot read back " + e.path);
       json += "    {\"path\": " + Json(e.path);
       if (e.owner.kind == Owner::Kind::kPage)
         json += ", \"page\": " + std::to_string(e.owner.number);

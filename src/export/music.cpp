@@ -1,10 +1,10 @@
 #include "export/music.h"
 
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "embedded/files.h"
+#include "host/read_file.h"
 #include "host/wav.h"
 #include "music/player.h"
 #include "music/render.h"
@@ -14,7 +14,13 @@ namespace archive {
 bool RenderHeard(const std::string& module, const pc::MachineConfig& machine, Music& music,
                  std::string& error) {
   const std::filesystem::path module_path = machine.directory / std::string(kModuleName);
-  std::ofstream(module_path, std::ios::binary) << module;
+  std::ofstream out(module_path, std::ios::binary);
+  out << module;
+  out.close();
+  if (!out) {
+    error = "cannot write " + module_path.string();
+    return false;
+  }
   pc::PowerOn(machine, nullptr);
   RenderOptions options;
   options.rate_hz = kMusicRateHz;
@@ -30,10 +36,10 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine, Mu
     error = "cannot write " + wav_path.string();
     return false;
   }
-  std::ifstream file(wav_path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  music.wav = bytes.str();
+  if (!host::ReadFile(wav_path, music.wav)) {
+    error = "cannot read back " + wav_path.string();
+    return false;
+  }
   music.rate_hz = result.output_rate_hz;
   music.seconds = double(samples.size()) / result.output_rate_hz;
   music.description = "the card's 8-bit output at " + std::to_string(result.output_rate_hz) +

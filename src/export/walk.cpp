@@ -2,17 +2,16 @@
 
 #include <array>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <sstream>
 
 #include "content/article_data.h"
 #include "content/page_viewer.h"
 #include "embedded/files.h"
 #include "host/headless.h"
 #include "host/keys.h"
+#include "host/read_file.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -133,11 +132,10 @@ class WalkHost : public pc::Host {
 
   void LookAtTop(std::string title) {
     if (walk_.module.empty()) {
-      std::ifstream file(pc::Config().directory / std::string(kModuleName), std::ios::binary);
-      std::stringstream bytes;
-      bytes << file.rdbuf();
-      walk_.module = bytes.str();
-      if (walk_.module.empty()) error = "the program wrote no module";
+      if (!host::ReadFile(pc::Config().directory / std::string(kModuleName), walk_.module) ||
+          walk_.module.empty()) {
+        error = "the program wrote no module";
+      }
     }
     if (MenuDepth != 0) error = "the walk did not come back to the top menu";
     LookAtMenu(std::move(title), {}, -1, -1);

@@ -19,6 +19,7 @@
 #include "embedded/files.h"
 #include "export/sha256.h"
 #include "host/cp437.h"
+#include "host/read_file.h"
 #include "menu/menu_tree.h"
 #include "menu/release_lists.h"
 #include "music/player.h"
@@ -29,10 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Read(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  std::string bytes;
+  host::ReadFile(path, bytes);
+  return bytes;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
