@@ -306,7 +306,8 @@ class Archive {
     const Names& names = pages_.at(page.code);
     const Owner owner{Owner::Kind::kPage, page.code};
     const std::string title = Utf8(page.title);
-    std::string html = PageStart(title) + ReachedFrom(Target::Kind::kPage, page.code);
+    std::string html =
+        PageStart(title, PageStyle(page)) + ReachedFrom(Target::Kind::kPage, page.code);
     if (page.is_review) {
       const std::pair<const char*, uint8_t> scores[] = {{"Playability", page.review.playability},
                                                         {"Graphics", page.review.graphics},
@@ -319,10 +320,8 @@ class Archive {
       }
       html += "</table>\n";
     }
-    html += "<pre class=\"page\">";
-    for (const std::string& line : page.lines) html += EscapePc(RemoveEscapes(line)) + "\n";
-    html +=
-        "</pre>\n<p><a href=\"text/" + names.stem + ".txt\">The text as a file</a> (UTF-8).</p>\n";
+    html += PageLines(page);
+    html += "<p><a href=\"text/" + names.stem + ".txt\">The text as a file</a> (UTF-8).</p>\n";
     html += "<h2>Screens</h2>\n";
     const int count = int(page.shots.size());
     for (int i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 
 #include "export/issue_facts.h"
 #include "host/cp437.h"
+#include "vga/text_escapes.h"
 
 namespace archive {
 
@@ -110,6 +111,53 @@ std::string ScreenCells(const TextShot& screen) {
               std::to_string((attr >> 4) & 7) + ((attr & 0x80) ? " k" : "") + "\">" +
               EscapePc(chars) + "</span>";
     }
+    html += "\n";
+  }
+  return html + "</pre>\n";
+}
+
+std::string PageStyle(const PageShot& page) {
+  std::string css;
+  char rule[64];
+  for (int d = 0; d < 10; ++d) {
+    const auto& c = page.text_colours[d];
+    std::snprintf(rule, sizeof rule, ".t%d { color: #%02x%02x%02x; }\n", d, c[0], c[1], c[2]);
+    css += rule;
+  }
+  const auto& c = page.style2_colour;
+  std::snprintf(rule, sizeof rule, ".s2 { color: #%02x%02x%02x; font-weight: bold; }\n", c[0], c[1],
+                c[2]);
+  return css + rule;
+}
+
+std::string PageLines(const PageShot& page) {
+  std::string html = "<pre class=\"page\">";
+  int colour = page.start_colour;
+  for (const std::string& line : page.lines) {
+    int style = 1;
+    std::string run;
+    const auto flush = [&] {
+      if (run.empty()) return;
+      html += "<span class=\"" +
+              (style == 2 ? std::string("s2") : "t" + std::to_string(colour % 10)) + "\">" +
+              EscapePc(run) + "</span>";
+      run.clear();
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+      const uint8_t ch = uint8_t(line[i]);
+      if ((ch == kColourEscape || ch == kStyleEscape) && i + 1 < line.size()) {
+        // As DrawText reads the digit: anything else is 0.
+        const char digit = line[++i];
+        const int number = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+        flush();
+        if (ch == kColourEscape) colour = number;
+        if (ch == kStyleEscape && (number == 1 || number == 2)) style = number;
+        continue;
+      }
+      if (ch == kColourEscape || ch == kStyleEscape) break;  // an escape at the very end
+      run += char(ch);
+    }
+    flush();
     html += "\n";
   }
   return html + "</pre>\n";

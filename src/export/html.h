@@ -27,6 +27,12 @@ std::string Figure(const std::string& src, std::string_view alt, std::string_vie
 std::string ScreenStyle(const TextShot& screen);
 std::string ScreenCells(const TextShot& screen);
 
+// A page's lines as the viewer draws them: a <pre> of runs in their text
+// colours (each line starts in style 1, the colour carries on from line to
+// line), and the style for those colours (for PageStart).
+std::string PageStyle(const PageShot& page);
+std::string PageLines(const PageShot& page);
+
 // A score as the viewer's bar: value 1..10 fills that many tenths.
 std::string ScoreBar(uint8_t value);
 

@@ -18,6 +18,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/video.h"
+#include "vga/font.h"
 #include "vga/key_code.h"
 
 namespace archive {
@@ -237,6 +238,12 @@ class WalkHost : public pc::Host {
     page.review = CurrentReview;
     page.lines_per_page = LinesPerPage;
     page.shots.push_back(host::RenderDisplay(now_ns_));
+    // The viewer sets no colour of its own: the first line starts in the
+    // colour the last text drawn left, the buttons' colour both before the
+    // page (the menu's button) and now (the page's buttons).
+    page.start_colour = CurrentTextColour;
+    for (int d = 0; d < 10; ++d) page.text_colours[d] = host::DacColour(GlyphColourIndex(3, d));
+    page.style2_colour = host::DacColour(kStyle2Shades[2]);
     const size_t index = walk_.pages.size();
     walk_.pages.push_back(std::move(page));
     // Turned as the viewer turns: while lines remain below the screen.

@@ -19,6 +19,7 @@
 // the page viewer waits; the display through the hosts' own renderer; text
 // memory for the text-mode screens; the module the program wrote to its
 // directory. The program itself is not changed or called into.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ struct PageShot {
   bool is_review = false;
   uint8_t lines_per_page = 0;
   std::vector<host::Image> shots;  // one per screen page, from line 1 on
+  // How the lines were coloured: the text colour the first line starts in,
+  // the middle glyph row's colour of each colour number 0..9, and the
+  // bevel's middle shade that style-2 text shows in (8-bit components).
+  uint8_t start_colour = 0;
+  std::array<std::array<uint8_t, 3>, 10> text_colours = {};
+  std::array<uint8_t, 3> style2_colour = {};
 };
 
 // A text-mode screen: characters and attributes, and the 16 colours the
