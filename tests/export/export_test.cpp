@@ -17,6 +17,7 @@
 #include "content/page_viewer.h"
 #include "content/statistics.h"
 #include "embedded/files.h"
+#include "export/issue_facts.h"
 #include "export/sha256.h"
 #include "host/cp437.h"
 #include "host/read_file.h"
@@ -358,6 +359,19 @@ TEST_F(ExportTest, ChromiumOpensEveryPageWithoutAConsoleMessage) {
     const std::string log = Read(logs / (name + ".log"));
     EXPECT_EQ(log.find(":CONSOLE"), std::string::npos) << name << "\n" << log;
   }
+}
+
+// The about page tells nothing the magazine does not: its staff, issue and
+// month are those of the closing credits.
+TEST_F(ExportTest, AboutPageAgreesWithTheCredits) {
+  const std::string credits = Read(Dir() / "text" / "credits.txt");
+  const std::string about = Read(Dir() / "about.html");
+  for (const archive::StaffMember& member : archive::kStaff) {
+    EXPECT_NE(credits.find(member.handle), std::string::npos) << member.handle;
+    EXPECT_NE(about.find(member.handle), std::string::npos) << member.handle;
+  }
+  EXPECT_NE(credits.find(archive::kIssue), std::string::npos);
+  EXPECT_NE(credits.find(archive::kMonth), std::string::npos);
 }
 
 TEST(ExportDir, RefusedWhenNotEmptyUnlessForced) {
