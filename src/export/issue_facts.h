@@ -24,7 +24,7 @@ inline constexpr StaffMember kStaff[] = {
     {"Gutterball", "reviews: sports, racing, arcade"},
     {"Vexed", "reviews: role playing, adventures"},
     {"Nightjar", "reviews: flight sims, strategy, board games"},
-    {"Calloway", "reviews: anything with a story; news"},
+    {"Calloway", "reviews: stories, and whatever is left over; news"},
 };
 
 struct Board {
