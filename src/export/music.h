@@ -1,11 +1,9 @@
 #pragma once
 // What a reader hears, for the archive: the module the program wrote,
-// played once through the song by the program's own player offline.
-//
-// Today that is the card's output exactly as `--wav` records it: 8-bit
-// unsigned mono at the player's output rate. The card's output stage (its
-// filter) belongs here, between the player's samples and the file, when it
-// comes: RenderHeard is the one place that decides what "heard" is.
+// played once through the song by the program's own player offline, its
+// bytes timed as the timer interrupt outputs them and passed through the
+// card's output stage with its default filter (host/output_stage.h), as the
+// headless host's --wav-heard records it: 16-bit mono at 48 kHz.
 #include <cstdint>
 #include <string>
 

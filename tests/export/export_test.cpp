@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -359,6 +360,31 @@ TEST_F(ExportTest, ChromiumOpensEveryPageWithoutAConsoleMessage) {
     const std::string log = Read(logs / (name + ".log"));
     EXPECT_EQ(log.find(":CONSOLE"), std::string::npos) << name << "\n" << log;
   }
+}
+
+// What a reader hears: once through the song at the output stage's rate,
+// 16-bit mono, neither silent nor off its midline.
+TEST_F(ExportTest, HeardMusicIsOnceThroughTheSongAt48kHz) {
+  const std::string wav = Read(Dir() / "music" / "vok.wav");
+  ASSERT_GT(wav.size(), 44u);
+  const auto u16 = [&](size_t at) {
+    return unsigned(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8);
+  };
+  const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(u16(22), 1u);      // mono
+  EXPECT_EQ(u32(24), 48000u);  // samples a second
+  EXPECT_EQ(u16(34), 16u);     // bits
+  const size_t samples = u32(40) / 2;
+  EXPECT_NEAR(double(samples) / 48000, 99.6, 1.0);  // the song's length before it loops
+  double sum = 0, squares = 0;
+  for (size_t n = 0; n < samples; ++n) {
+    const double v = int16_t(u16(44 + 2 * n)) / 32768.0;
+    sum += v;
+    squares += v * v;
+  }
+  EXPECT_GT(std::sqrt(squares / samples), 0.02);
+  EXPECT_LT(std::abs(sum / samples), 0.01);
 }
 
 // The about page tells nothing the magazine does not: its staff, issue and
