@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
-          libfreetype-dev fonts-pc openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip zip gzip)
+          libfreetype-dev fonts-pc openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip zip gzip
+          tidy w3m chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 // that the command line chooses.
 #include <cstdio>
 
+#include "export/export.h"
 #include "host/headless.h"
 #include "host/options.h"
 #include "host/sdl/sdl_host.h"
@@ -16,6 +17,8 @@ struct HostEntry {
 };
 
 constexpr HostEntry kHosts[] = {
+    {"export", [](const host::Options& o) { return !o.export_dir.empty(); },
+     archive::RunExportHost},
     {"headless", [](const host::Options& o) { return o.headless; }, host::RunHeadless},
     {"desktop", [](const host::Options&) { return true; }, host::RunDesktop},
 };

@@ -107,21 +107,24 @@ void DrawPageLines(int kind, int top_line) {
   }
 }
 
+std::string RemoveEscapes(std::string_view line) {
+  std::string plain;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const uint8_t c = uint8_t(line[i]);
+    if (c == kColourEscape || c == kStyleEscape) {
+      ++i;  // the escape and the character after it
+      continue;
+    }
+    plain += line[i];
+  }
+  return plain;
+}
+
 void ExtractReview() {
   pc::DosFile f;
   pc::IoCheck(pc::FileCreate(f, ExtractFileName(CurrentReview.game_name.View()), 1));
   for (int line = 1; line <= PageLineCount; ++line) {
-    const std::string_view text = PageBuffer[line].View();
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c == kColourEscape || c == kStyleEscape) {
-        ++i;  // the escape and the character after it
-        continue;
-      }
-      plain += text[i];
-    }
-    pc::IoCheck(pc::FileWriteLine(f, plain));
+    pc::IoCheck(pc::FileWriteLine(f, RemoveEscapes(PageBuffer[line].View())));
   }
   pc::IoCheck(pc::FileClose(f));
   if (SoundOn) {

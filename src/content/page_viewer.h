@@ -14,6 +14,9 @@ void DrawPageLines(int kind, int top_line);
 void DrawScoreBar(int16_t x, int16_t y, uint8_t value);
 // Writes the current review into its ".rev" file, then signals with tones.
 void ExtractReview();
+// A page line as the extract writes it: every colour and style escape (0xFA
+// or 0xFB and the character after it) removed, everything else kept.
+std::string RemoveEscapes(std::string_view line);
 // The extract's file name: the first eight characters of the game name with
 // each space, "&", ",", ".", ":" and ";" made "_" (and every character that
 // a file system refuses or that would change the path too), then ".rev".

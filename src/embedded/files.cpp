@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::string_view kModuleName = "vok.snd";
 constexpr std::string_view kIndexName = "vokissue.idx";
 constexpr std::string_view kTextName = "vokissue.txt";
 

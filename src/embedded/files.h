@@ -12,6 +12,9 @@
 
 #include "embedded/blobs.h"
 
+// The music module as written to the current directory.
+inline constexpr std::string_view kModuleName = "vok.snd";
+
 enum class WriteMode { create, append };
 
 // Writes the three data files: the module in two halves, then the index and

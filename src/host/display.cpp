@@ -23,8 +23,12 @@ bool CursorShown(int64_t frame) {
 struct Palette {
   uint8_t rgb[256][3];
   Palette() {
-    const auto& dac = pc::Dac();
-    for (int i = 0; i < 768; ++i) rgb[i / 3][i % 3] = uint8_t((dac[i] & 63) * 255 / 63);
+    for (int i = 0; i < 256; ++i) {
+      const std::array<uint8_t, 3> c = DacColour(i);
+      rgb[i][0] = c[0];
+      rgb[i][1] = c[1];
+      rgb[i][2] = c[2];
+    }
   }
   void Put(uint8_t* out, int index) const {
     out[0] = rgb[index][0];
@@ -92,6 +96,13 @@ DisplayState CaptureDisplay(int64_t now_ns) {
   s.cursor_shown = CursorShown(frame);
   s.blinking_shown = BlinkingShown(frame);
   return s;
+}
+
+std::array<uint8_t, 3> DacColour(int index) {
+  const auto& dac = pc::Dac();
+  std::array<uint8_t, 3> rgb;
+  for (int c = 0; c < 3; ++c) rgb[c] = uint8_t((dac[index * 3 + c] & 63) * 255 / 63);
+  return rgb;
 }
 
 Image RenderDisplay(int64_t now_ns, bool show_cursor) {

@@ -39,6 +39,9 @@ struct DisplayState {
 };
 DisplayState CaptureDisplay(int64_t now_ns);
 
+// DAC entry index in 8-bit components, as the display shows it.
+std::array<uint8_t, 3> DacColour(int index);
+
 // The display at machine time now_ns (which decides the blink phases).
 Image RenderDisplay(int64_t now_ns, bool show_cursor = true);
 

@@ -46,7 +46,7 @@ bool ParseCoordinate(const std::string& s, int& v) {
 
 }  // namespace
 
-bool WriteText(const std::string& path) {
+std::string TextLines() {
   std::string text;
   for (int row = 0; row < 25; ++row) {
     std::string line;
@@ -56,6 +56,11 @@ bool WriteText(const std::string& path) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     text += line + "\n";
   }
+  return text;
+}
+
+bool WriteText(const std::string& path) {
+  const std::string text = TextLines();
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   std::fwrite(text.data(), 1, text.size(), f);

@@ -51,7 +51,9 @@ int RunHeadless(const Options& options, void (*program)());
 inline constexpr int64_t kLongestRunSeconds = 100'000'000;
 inline constexpr int64_t kLongestRunNs = kLongestRunSeconds * 1'000'000'000;
 
-// The text screen's 25 lines as UTF-8, trailing blanks dropped.
+// The text screen's 25 lines as UTF-8, trailing blanks dropped, each ended
+// by "\n"; WriteText writes them to a file.
+std::string TextLines();
 bool WriteText(const std::string& path);
 
 // Parses a script; on a bad line returns false with a message naming it

@@ -19,6 +19,8 @@ const char* const kUsage =
     "  --wav-heard FILE        record what is heard, at 48 kHz (headless)\n"
     "  --sound-filter MODEL    the card's output filter: sb1, sb2, sbpro (default),\n"
     "                          clean or off\n"
+    "  --export DIR            write the issue as a static archive (HTML, text, PNG, WAV)\n"
+    "  --force                 with --export: write into a folder that is not empty\n"
     "  --max-seconds N         end a headless run after N seconds of machine time (3600)\n"
     "  --no-sound-card         a PC without a Sound Blaster\n"
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
@@ -68,6 +70,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(options.script)) return false;
     } else if (arg == "--out") {
       if (!value(options.out_dir)) return false;
+    } else if (arg == "--export") {
+      if (!value(options.export_dir)) return false;
+      if (options.export_dir.empty()) {
+        error = "--export takes a folder";
+        return false;
+      }
+    } else if (arg == "--force") {
+      options.force = true;
     } else if (arg == "--wav") {
       if (!value(options.wav)) return false;
     } else if (arg == "--wav-heard") {
@@ -109,6 +119,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       error = "unknown option " + Quoted(arg);
       return false;
     }
+  }
+  if (!options.export_dir.empty() && options.headless) {
+    error = "--export and --headless are two ways to run; choose one";
+    return false;
+  }
+  if (options.force && options.export_dir.empty()) {
+    error = "--force goes with --export";
+    return false;
   }
   if (options.headless && options.script.empty()) {
     error = "--headless needs --script FILE";

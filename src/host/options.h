@@ -4,6 +4,7 @@
 // PC and choose the headless host:
 //   --headless --script FILE [--out DIR] [--wav FILE] [--wav-heard FILE]
 //   [--max-seconds N]  --sound-filter MODEL (the card's output stage)
+//   --export DIR [--force]   the issue written out as a static archive
 //   --no-sound-card  --sound-card-port 220 (210..260)  --no-mouse-driver
 //   --heap-kb N (free conventional memory, default 560)  --help
 #include <string>
@@ -21,6 +22,8 @@ struct Options {
   std::string wav;
   std::string wav_heard;  // what the output stage makes of the sound, at 48 kHz (headless)
   SoundFilter sound_filter = kDefaultSoundFilter;
+  std::string export_dir;  // --export: the archive's folder
+  bool force = false;      // --force: write into a folder that is not empty
   double max_seconds = 3600;  // machine time after which a headless run is ended
   pc::MachineConfig machine;
 };

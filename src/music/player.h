@@ -31,6 +31,9 @@ extern std::atomic<uint16_t> MusicVolume;
 // follow it; initially on).
 extern uint16_t SoundPort;
 extern bool SoundOn;
+
+// The output rate the program asks of the player.
+inline constexpr uint32_t kMusicRateHz = 4700;
 extern bool MusicPlaying;
 extern uint16_t OutputPort;     // the DSP write port given to LoadAndPlay
 extern uint16_t PlayerDivisor;  // the timer divisor D, 1..255

@@ -49,7 +49,7 @@ void StartUp() {
   pc::WriteLn(driver ? "Mouse detected." : "Mouse not detected.");
   ChooseInputDevice(driver);
   TextPaletteFade();
-  if (SoundPort != 0 && LoadAndPlay("vok.snd", SoundPort, 4700) == 1) {
+  if (SoundPort != 0 && LoadAndPlay(kModuleName, SoundPort, kMusicRateHz) == 1) {
     pc::WriteLn("vok.snd not found!");
     pc::Halt(1);
   }

@@ -11,8 +11,6 @@ uint8_t CurrentTextColour = 0;
 
 namespace {
 
-constexpr uint8_t kStyle2Shades[6] = {34, 33, 32, 33, 34, 34};
-
 // The longest text a caller can hand over: a length byte counts to 255.
 constexpr size_t kMaxTextLength = 255;
 
@@ -64,12 +62,12 @@ void DrawText(int16_t x, int16_t y, std::string_view s) {
     const int g = GlyphNumber(ch);
     if (g != 0) {
       const uint8_t* glyph = &PrerenderedGlyphs[style - 1][(g - 1) * 64];
-      const uint8_t add = style == 1 ? uint8_t(5 * (CurrentTextColour - 1)) : 0;
       const int left = x + n * (cell.w + 1);
       for (int r = 1; r <= cell.h; ++r) {
         for (int c = 1; c <= cell.w; ++c) {
           const uint8_t v = glyph[(r - 1) * 8 + (c - 1)];
-          if (v != 0) Pixel(left + c, y + r) = uint8_t(v + add);
+          if (v != 0)
+            Pixel(left + c, y + r) = style == 1 ? GlyphColourIndex(v, CurrentTextColour) : v;
         }
       }
     }

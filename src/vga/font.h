@@ -30,6 +30,14 @@ inline constexpr GlyphCell FontMetrics[2] = {{5, 5}, {6, 6}};
 // number r in style 1 and the bevel shade of the row in style 2 (34, 33,
 // 32, 33, 34, 34).
 extern uint8_t PrerenderedGlyphs[2][65 * 64];
+// The bevel shades of style 2's six glyph rows.
+inline constexpr uint8_t kStyle2Shades[6] = {34, 33, 32, 33, 34, 34};
+// The palette index of a style-1 pixel of glyph row 1..5 in text colour
+// number `colour`: the colour's ramp of five, modulo 256.
+inline uint8_t GlyphColourIndex(int row, int colour) {
+  return uint8_t(row + 5 * (colour - 1));
+}
+
 // The text colour number of style-1 glyphs; starts at 1 and is changed only
 // by colour escapes drawn by DrawText, keeping its value between calls.
 extern uint8_t CurrentTextColour;

@@ -1,0 +1,173 @@
+#include "export/html.h"
+
+#include <cstdio>
+
+#include "export/issue_facts.h"
+#include "host/cp437.h"
+#include "vga/text_escapes.h"
+
+namespace archive {
+
+const char* const kStyleSheet =
+    "body { background: #10101c; color: #d8d8e0; font-family: sans-serif; margin: 1em auto;\n"
+    "       max-width: 60em; padding: 0 1em; }\n"
+    "a { color: #8fc8ff; }\n"
+    "nav { border-bottom: 1px solid #444; padding-bottom: .5em; }\n"
+    "pre { font-family: monospace; line-height: 1.2; }\n"
+    "pre.page { background: #000; padding: .5em; overflow-x: auto; }\n"
+    "img.shot { width: 640px; max-width: 100%; height: auto; aspect-ratio: 4 / 3;\n"
+    "           image-rendering: pixelated; image-rendering: crisp-edges; }\n"
+    "figure { margin: 1em 0; }\n"
+    "table { border-collapse: collapse; }\n"
+    "td, th { padding: .1em .6em; text-align: left; }\n"
+    ".bar { font-family: monospace; color: #f0a030; }\n"
+    "pre.screen { display: inline-block; padding: 0; margin: 0; line-height: 1; }\n"
+    "@keyframes blink { 50% { visibility: hidden; } }\n"
+    ".k { animation: blink 0.9s step-start infinite; }\n";
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string EscapePc(std::string_view bytes) {
+  return Escape(host::Cp437ToUtf8(bytes));
+}
+
+std::string PageStart(std::string_view title, std::string_view style) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+      Escape(title) + " - " + std::string(kMagazine) + " " + std::string(kIssue) +
+      "</title>\n<link rel=\"icon\" href=\"data:,\">\n<link rel=\"stylesheet\" href=\"" +
+      kStyleSheetName + "\">\n";
+  if (!style.empty()) html += "<style>\n" + std::string(style) + "</style>\n";
+  html += "</head>\n<body>\n<nav><a href=\"index.html\">" + std::string(kMagazine) + " " +
+          std::string(kIssue) + ", " + std::string(kMonth) +
+          "</a> | <a href=\"about.html\">About</a>"
+          " | <a href=\"music.html\">Music</a> | <a href=\"credits.html\">Credits</a>"
+          " | <a href=\"manifest.json\">Manifest</a></nav>\n"
+          "<main>\n<h1>" +
+          Escape(title) + "</h1>\n";
+  return html;
+}
+
+std::string PageEnd() {
+  return "</main>\n</body>\n</html>\n";
+}
+
+std::string Figure(const std::string& src, std::string_view alt, std::string_view caption) {
+  return "<figure><img class=\"shot\" src=\"" + Escape(src) +
+         "\" width=\"640\" height=\"480\" alt=\"" + Escape(alt) + "\"><figcaption>" +
+         Escape(caption) + "</figcaption></figure>\n";
+}
+
+std::string ScreenStyle(const TextShot& screen) {
+  std::string css;
+  char rule[96];
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* c = screen.colours[i];
+    std::snprintf(rule, sizeof rule, ".f%d { color: #%02x%02x%02x; }\n", i, c[0], c[1], c[2]);
+    css += rule;
+    if (i < 8) {
+      std::snprintf(rule, sizeof rule, ".b%d { background: #%02x%02x%02x; }\n", i, c[0], c[1],
+                    c[2]);
+      css += rule;
+    }
+  }
+  return css;
+}
+
+std::string ScreenCells(const TextShot& screen) {
+  std::string html = "<pre class=\"screen b0\">";
+  for (int row = 0; row < 25; ++row) {
+    int col = 0;
+    while (col < 80) {
+      // One run of cells of the same attribute.
+      const uint8_t attr = screen.cells[row][col][1];
+      std::string chars;
+      for (; col < 80 && screen.cells[row][col][1] == attr; ++col) {
+        chars += char(screen.cells[row][col][0]);
+      }
+      html += "<span class=\"f" + std::to_string(attr & 15) + " b" +
+              std::to_string((attr >> 4) & 7) + ((attr & 0x80) ? " k" : "") + "\">" +
+              EscapePc(chars) + "</span>";
+    }
+    html += "\n";
+  }
+  return html + "</pre>\n";
+}
+
+std::string PageStyle(const PageShot& page) {
+  std::string css;
+  char rule[64];
+  for (int d = 0; d < 10; ++d) {
+    const auto& c = page.text_colours[d];
+    std::snprintf(rule, sizeof rule, ".t%d { color: #%02x%02x%02x; }\n", d, c[0], c[1], c[2]);
+    css += rule;
+  }
+  const auto& c = page.style2_colour;
+  std::snprintf(rule, sizeof rule, ".s2 { color: #%02x%02x%02x; font-weight: bold; }\n", c[0], c[1],
+                c[2]);
+  return css + rule;
+}
+
+std::string PageLines(const PageShot& page) {
+  std::string html = "<pre class=\"page\">";
+  int colour = page.start_colour;
+  for (const std::string& line : page.lines) {
+    int style = 1;
+    std::string run;
+    const auto flush = [&] {
+      if (run.empty()) return;
+      html += "<span class=\"" +
+              (style == 2 ? std::string("s2") : "t" + std::to_string(colour % 10)) + "\">" +
+              EscapePc(run) + "</span>";
+      run.clear();
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+      const uint8_t ch = uint8_t(line[i]);
+      if ((ch == kColourEscape || ch == kStyleEscape) && i + 1 < line.size()) {
+        // As DrawText reads the digit: anything else is 0.
+        const char digit = line[++i];
+        const int number = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+        flush();
+        if (ch == kColourEscape) colour = number;
+        if (ch == kStyleEscape && (number == 1 || number == 2)) style = number;
+        continue;
+      }
+      if (ch == kColourEscape || ch == kStyleEscape) break;  // an escape at the very end
+      run += char(ch);
+    }
+    flush();
+    html += "\n";
+  }
+  return html + "</pre>\n";
+}
+
+std::string ScoreBar(uint8_t value) {
+  const int filled = value >= 1 && value <= 10 ? value : 0;
+  std::string bar;
+  for (int i = 0; i < 10; ++i) bar += i < filled ? "\u2588" : "\u2591";
+  return bar;
+}
+
+}  // namespace archive

@@ -1,0 +1,55 @@
+// The archive's small pieces: checksums and file names.
+#include "export/names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export/sha256.h"
+
+namespace {
+
+TEST(Sha256, KnownDigests) {
+  const struct {
+    std::string input;
+    const char* hex;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      // 56 bytes: the length no longer fits the first padding block.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(archive::Sha256Hex(c.input), c.hex) << c.input.size();
+}
+
+TEST(Slug, KeepsLettersAndDigitsOnly) {
+  const struct {
+    const char* title;
+    const char* slug;
+  } cases[] = {
+      {"Tunnel Fury", "tunnel-fury"},
+      {"Mars: The Red Frontier", "mars-the-red-frontier"},
+      {"Blood & Brass", "blood-brass"},
+      {"../../etc/passwd", "etc-passwd"},
+      {"  Redline Rally '94  ", "redline-rally-94"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x96\x88", "t"},
+      {"", "untitled"},
+      {"/// ...", "untitled"},
+      {"A very long title that goes on and on past forty characters",
+       "a-very-long-title-that-goes-on-and-on-pa"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(archive::Slug(c.title), c.slug) << c.title;
+}
+
+TEST(NameBook, GivesEachNameOnce) {
+  archive::NameBook book;
+  EXPECT_EQ(book.Take("menu-09-other", ".html"), "menu-09-other.html");
+  EXPECT_EQ(book.Take("menu-09-other", ".html"), "menu-09-other-2.html");
+  EXPECT_EQ(book.Take("menu-09-other", ".html"), "menu-09-other-3.html");
+  EXPECT_EQ(book.Take("menu-09-other", ".png"), "menu-09-other.png");
+}
+
+}  // namespace
