@@ -14,6 +14,12 @@ bool TimerOut(uint16_t port, uint8_t value);
 bool PicIn(uint16_t port, uint8_t& value);
 bool PicOut(uint16_t port, uint8_t value);
 
+// Polls that found nothing new, for the machine's idle loops: a keyboard
+// poll that found no key, after its charge (it may let the host keep the
+// program waiting there), and any other poll whose answer repeats the last.
+void KeyboardFoundNothing();
+void PollRepeated();
+
 // Power-on resets of the parts.
 void ResetInterrupts();
 void ResetVideo();

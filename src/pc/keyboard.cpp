@@ -28,7 +28,10 @@ bool PushKey(uint8_t ascii, uint8_t scan) {
 bool KeyPressed() {
   Charge(Costs::kKeyboardPoll);
   PollPoint();
-  return pending_scan >= 0 || MemW(kBiosDataSeg, kKbdHead) != MemW(kBiosDataSeg, kKbdTail);
+  const bool waiting =
+      pending_scan >= 0 || MemW(kBiosDataSeg, kKbdHead) != MemW(kBiosDataSeg, kKbdTail);
+  if (!waiting) dev::KeyboardFoundNothing();
+  return waiting;
 }
 
 uint8_t ReadKey() {

@@ -30,6 +30,26 @@ struct Machine {
 };
 Machine machine;
 
+// Idle loops. A program that waits for input polls in a loop: the keyboard,
+// perhaps the mouse, and nothing else. Every charge and wait counts as
+// activity; a poll that found nothing new (no key, the mouse where it was)
+// counts its own charge as quiet. When the keyboard finds nothing twice
+// running one and the same period after the last time, with nothing but
+// quiet polls in between, the program is in an idle loop of that period:
+// from here on it would do the same thing every period until input comes or
+// an interrupt changes something. A host may then keep it waiting and let
+// whole periods pass at once (Host::Idle). What the program does between its
+// polls without charging for it is taken to be the same every pass, as it
+// is in a waiting loop.
+struct IdleLoop {
+  uint64_t activity = 0;         // charges and waits of the program thread
+  uint64_t quiet = 0;            // of them, polls that found nothing new
+  uint64_t noisy_at_anchor = 0;  // activity - quiet at the last keyboard poll that found nothing
+  int64_t anchor_ns = -1;        // machine time right after that poll
+  int64_t period_ns = 0;         // since the anchor before it, 0 when not quiet in between
+};
+IdleLoop idle;
+
 // The interrupt controller (IRQ 0 is the only line with a device behind
 // it) and the interval timer's channel 0.
 struct Interrupts {
@@ -149,6 +169,7 @@ void Charge(int64_t ns) {
     host_interrupt_ns += ns;
     return;
   }
+  ++idle.activity;
   const int64_t target = machine.now_ns + ns;
   if (target < machine.next_event_ns) {
     machine.now_ns = target;  // nothing falls due on the way
@@ -158,6 +179,7 @@ void Charge(int64_t ns) {
 }
 
 void WaitFor(int64_t ns) {
+  if (!in_host_interrupt) ++idle.activity;
   const int64_t end = Now() + ns;
   while (Now() < end) {
     PollPoint();
@@ -284,6 +306,35 @@ void BiosTimerHandler() {
   Out(0x20, 0x20);
 }
 
+void PollRepeated() {
+  if (!in_host_interrupt) ++idle.quiet;
+}
+
+void KeyboardFoundNothing() {
+  if (in_host_interrupt || irq.handler_depth > 0) return;
+  ++idle.quiet;
+  const uint64_t noisy = idle.activity - idle.quiet;
+  const int64_t period = machine.now_ns - idle.anchor_ns;
+  const bool quiet_since = idle.anchor_ns >= 0 && noisy == idle.noisy_at_anchor;
+  const bool idle_loop = quiet_since && period > 0 && period == idle.period_ns;
+  idle.period_ns = quiet_since ? period : 0;
+  idle.noisy_at_anchor = noisy;
+  idle.anchor_ns = machine.now_ns;
+  // The host is asked once per checkpoint, when the loop's next pass would
+  // reach it anyway; the periods it lets pass end before the next interrupt
+  // that machine time delivers.
+  if (!idle_loop || !machine.host || machine.syncing ||
+      machine.now_ns + period < machine.next_checkpoint_ns) {
+    return;
+  }
+  const int64_t limit = irq.next_irq_ns;
+  const int64_t most = limit == kNever ? kNever : (limit - machine.now_ns - 1) / period;
+  const int64_t periods = std::min(machine.host->Idle(machine.now_ns, period, limit), most);
+  if (periods <= 0) return;
+  machine.now_ns += periods * period;
+  idle.anchor_ns = machine.now_ns;
+}
+
 void ResetInterrupts() {
   irq = Interrupts{};
   for (int n = 0; n < 256; ++n) SetIntVec(uint8_t(n), FarPtr{});
@@ -347,10 +398,13 @@ void Out(uint16_t port, uint8_t value) {
 void PowerOn(const MachineConfig& config, Host* host) {
   machine.config = config;
   machine.host = nullptr;  // the parts reset before the host sees the machine
+  machine.now_ns = 0;      // and by the new clock: a mode set charges its time
   machine.next_checkpoint_ns = kNever;
   machine.syncing = false;
   machine.quit_pending = false;
   machine.quit_acknowledged = false;
+  idle = IdleLoop{};
+  status_read_end_ns = -1;
   std::fill_n(MemPtr(0, 0), kMemorySize, uint8_t(0));
   dev::ResetInterrupts();
   dev::ResetVideo();

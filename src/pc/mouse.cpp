@@ -18,7 +18,8 @@ struct Mouse {
   uint16_t buttons = 0;
   uint64_t polls = 0;
   uint16_t release_after_poll = 0;
-  uint16_t seen_down = 0;  // buttons a service 3 call has reported down
+  uint16_t seen_down = 0;                         // buttons a service 3 call has reported down
+  uint16_t answer[3] = {0xFFFF, 0xFFFF, 0xFFFF};  // buttons, x, y of the last service 3 call
   PointerMapping mapping;
 };
 Mouse mouse;
@@ -56,6 +57,12 @@ void MouseInt(Regs& r) {
       mouse.release_after_poll = 0;
       r.cx = uint16_t(mouse.x);
       r.dx = uint16_t(mouse.y);
+      if (r.bx == mouse.answer[0] && r.cx == mouse.answer[1] && r.dx == mouse.answer[2]) {
+        dev::PollRepeated();
+      }
+      mouse.answer[0] = r.bx;
+      mouse.answer[1] = r.cx;
+      mouse.answer[2] = r.dx;
       break;
     case 7:
       SetRange(mouse.min_x, mouse.max_x, r.cx, r.dx);

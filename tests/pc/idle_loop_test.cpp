@@ -1,0 +1,148 @@
+// Idle loops: the machine offers the host to keep a program waiting only in
+// a loop of quiet polls, and whole periods pass at once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/host.h"
+#include "pc/interrupts.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/ports.h"
+#include "pc/timing.h"
+
+namespace {
+
+constexpr int64_t kCheckpointNs = 1'000'000;
+
+struct IdleHost : pc::Host {
+  struct Offer {
+    int64_t now_ns, period_ns, limit_ns;
+  };
+  std::vector<Offer> offers;
+  int64_t grant = 0;  // periods let pass at every offer
+  int64_t Sync(int64_t& now_ns) override { return now_ns + kCheckpointNs; }
+  int64_t Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) override {
+    offers.push_back({now_ns, period_ns, limit_ns});
+    return grant;
+  }
+};
+
+void MousePoll() {
+  pc::Regs r;
+  r.ax = 3;
+  pc::MouseInt(r);
+}
+
+struct Loop {
+  const char* name;
+  std::function<void(int)> pass;  // everything of one pass but its keyboard poll
+  int64_t period_ns;              // 0: not an idle loop
+};
+
+const Loop kLoops[] = {
+    {"keyboard only", [](int) {}, pc::Costs::kKeyboardPoll},
+    {"mouse and keyboard", [](int) { MousePoll(); },
+     pc::Costs::kMouseCall + pc::Costs::kKeyboardPoll},
+    {"a port write each pass", [](int) { pc::Out(0x3C8, 0); }, 0},
+    {"a retrace read each pass", [](int) { pc::In(0x3DA); }, 0},
+    {"a delay each pass", [](int) { pc::Delay(1); }, 0},
+    {"the mouse moving",
+     [](int i) {
+       pc::MoveMouseToPixel(i % 300, 50);
+       MousePoll();
+     },
+     0},
+};
+
+TEST(IdleLoop, OfferedOncePerCheckpointOnlyForLoopsOfQuietPolls) {
+  for (const Loop& loop : kLoops) {
+    IdleHost host;
+    pc::PowerOn(pc::MachineConfig{}, &host);
+    for (int i = 0; i < 2000; ++i) {
+      loop.pass(i);
+      pc::KeyPressed();
+    }
+    if (loop.period_ns == 0) {
+      EXPECT_TRUE(host.offers.empty()) << loop.name;
+      continue;
+    }
+    // 2000 passes cross a checkpoint every millisecond.
+    const size_t checkpoints = size_t(2000 * loop.period_ns / kCheckpointNs);
+    EXPECT_GE(host.offers.size(), checkpoints - 1) << loop.name;
+    EXPECT_LE(host.offers.size(), checkpoints) << loop.name;
+    for (const IdleHost::Offer& offer : host.offers) {
+      EXPECT_EQ(offer.period_ns, loop.period_ns) << loop.name;
+      EXPECT_GE(offer.now_ns + offer.period_ns, offer.now_ns / kCheckpointNs * kCheckpointNs)
+          << loop.name;
+    }
+  }
+}
+
+TEST(IdleLoop, GrantedPeriodsKeepThePassesOnTheirTimes) {
+  for (const Loop& loop : kLoops) {
+    if (loop.period_ns == 0) continue;
+    IdleHost host;
+    host.grant = 250;
+    pc::PowerOn(pc::MachineConfig{}, &host);
+    loop.pass(0);
+    pc::KeyPressed();
+    const int64_t start = pc::Now();
+    const uint64_t ticks = pc::TimerInterruptCount();
+    for (int i = 1; i <= 3000; ++i) {
+      loop.pass(i);
+      pc::KeyPressed();
+    }
+    ASSERT_FALSE(host.offers.empty()) << loop.name;
+    // Every pass as long as before, whole periods skipped, and the BIOS
+    // timer's interrupts (machine time's own) still all delivered.
+    int64_t granted = 0;
+    for (const IdleHost::Offer& offer : host.offers) {
+      granted += std::min(host.grant, (offer.limit_ns - offer.now_ns - 1) / offer.period_ns);
+    }
+    EXPECT_EQ(pc::Now() - start, (3000 + granted) * loop.period_ns) << loop.name;
+    const int64_t bios_tick_ns = int64_t(65536) * 1'000'000'000 / 1193182;
+    EXPECT_NEAR(double(pc::TimerInterruptCount() - ticks), double(pc::Now() - start) / bios_tick_ns,
+                1.0)
+        << loop.name;
+  }
+}
+
+TEST(IdleLoop, GrantsEndBeforeTheNextTimerInterrupt) {
+  IdleHost host;
+  host.grant = 1'000'000'000;
+  pc::PowerOn(pc::MachineConfig{}, &host);
+  for (int i = 0; i < 1000 && pc::TimerInterruptCount() < 3; ++i) {
+    const uint64_t before = pc::TimerInterruptCount();
+    const size_t offers = host.offers.size();
+    pc::KeyPressed();
+    if (host.offers.size() > offers) {
+      // The skip itself delivered nothing: the interrupt comes with a later poll.
+      EXPECT_EQ(pc::TimerInterruptCount(), before);
+      EXPECT_LT(pc::Now(), host.offers.back().limit_ns);
+      EXPECT_GE(pc::Now() + pc::Costs::kKeyboardPoll, host.offers.back().limit_ns);
+    }
+  }
+  EXPECT_EQ(pc::TimerInterruptCount(), 3u);
+}
+
+TEST(IdleLoop, AKeyEndsTheLoopUntilItIsQuietAgain) {
+  IdleHost host;
+  pc::PowerOn(pc::MachineConfig{}, &host);
+  for (int i = 0; i < 300; ++i) pc::KeyPressed();
+  const size_t offers = host.offers.size();
+  ASSERT_GT(offers, 0u);
+  pc::PushKey('a', 0x1E);
+  // The pass that finds the key, and the two after it, offer nothing.
+  EXPECT_TRUE(pc::KeyPressed());
+  pc::ReadKey();
+  for (int i = 0; i < 2; ++i) pc::KeyPressed();
+  EXPECT_EQ(host.offers.size(), offers);
+  for (int i = 0; i < 300; ++i) pc::KeyPressed();
+  EXPECT_GT(host.offers.size(), offers);
+}
+
+}  // namespace
