@@ -1,6 +1,8 @@
 #include "host/display.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "host/text_font.h"
 #include "pc/clock.h"
@@ -12,11 +14,12 @@ namespace {
 
 // The blink phases at a frame: characters 16 frames shown, 16 hidden; the
 // cursor 8 and 8.
+constexpr int64_t kCharBlinkFrames = 16, kCursorBlinkFrames = 8;
 bool BlinkingShown(int64_t frame) {
-  return (frame / 16) % 2 == 0;
+  return (frame / kCharBlinkFrames) % 2 == 0;
 }
 bool CursorShown(int64_t frame) {
-  return (frame / 8) % 2 == 0;
+  return (frame / kCursorBlinkFrames) % 2 == 0;
 }
 
 // The DAC's 256 colours in 8 bits a component.
@@ -47,34 +50,25 @@ Image RenderGraphics() {
 
 Image RenderText(int64_t now_ns, bool show_cursor) {
   Image img{720, 400, std::vector<uint8_t>(720 * 400 * 3)};
-  const int64_t frame = now_ns / pc::kFrameNs;
-  const bool blink_on = BlinkingShown(frame);
-  const bool cursor_on = show_cursor && CursorShown(frame);
-  const auto& attr_regs = pc::AttributeRegisters();
-  const Palette palette;
-  const pc::TextCursor cursor = pc::Cursor();
-  const uint8_t* text = pc::MemPtr(pc::kTextSeg, 0);
-  for (int row = 0; row < 25; ++row) {
-    for (int col = 0; col < 80; ++col) {
-      const uint8_t ch = text[(row * 80 + col) * 2];
-      const uint8_t attr = text[(row * 80 + col) * 2 + 1];
-      const int fg = attr_regs[attr & 15], bg = attr_regs[(attr >> 4) & 7];
-      const bool hidden = (attr & 0x80) && !blink_on;
-      const bool line_char = ch >= 0xC0 && ch <= 0xDF;
-      for (int y = 0; y < 16; ++y) {
-        uint8_t bits = hidden ? 0 : host::kTextFont[ch][y];
-        const bool is_cursor =
-            cursor_on && cursor.visible && cursor.row == row && cursor.column == col && y >= 14;
-        if (is_cursor) bits = 0xFF;
-        const bool ninth = is_cursor || (line_char && (bits & 1));
-        for (int x = 0; x < 9; ++x) {
-          const bool lit = x < 8 ? (bits & (0x80 >> x)) != 0 : ninth;
-          palette.Put(&img.rgb[((row * 16 + y) * 720 + col * 9 + x) * 3], lit ? fg : bg);
-        }
-      }
-    }
-  }
+  for (int row = 0; row < 25; ++row) RenderTextRow(now_ns, show_cursor, row, img);
   return img;
+}
+
+bool CursorOnScreen(const pc::TextCursor& c) {
+  return c.visible && c.row >= 0 && c.row < 25 && c.column >= 0 && c.column < 80;
+}
+
+bool SomeCharacterBlinks() {
+  const uint8_t* text = pc::MemPtr(pc::kTextSeg, 0);
+  for (int i = 1; i < 4000; i += 2) {
+    if (text[i] & 0x80) return true;
+  }
+  return false;
+}
+
+// The start of the next half of a blink of half_frames frames after frame.
+int64_t NextHalf(int64_t frame, int64_t half_frames) {
+  return (frame / half_frames + 1) * half_frames * pc::kFrameNs;
 }
 
 }  // namespace
@@ -92,9 +86,10 @@ DisplayState CaptureDisplay(int64_t now_ns) {
   const pc::TextCursor cursor = pc::Cursor();
   s.cursor_column = uint8_t(cursor.column);
   s.cursor_row = uint8_t(cursor.row);
+  s.cursor_visible = cursor.visible;
   const int64_t frame = now_ns / pc::kFrameNs;
-  s.cursor_shown = CursorShown(frame);
-  s.blinking_shown = BlinkingShown(frame);
+  s.cursor_shown = CursorOnScreen(cursor) && CursorShown(frame);
+  s.blinking_shown = !SomeCharacterBlinks() || BlinkingShown(frame);
   return s;
 }
 
@@ -103,6 +98,59 @@ std::array<uint8_t, 3> DacColour(int index) {
   std::array<uint8_t, 3> rgb;
   for (int c = 0; c < 3; ++c) rgb[c] = uint8_t((dac[index * 3 + c] & 63) * 255 / 63);
   return rgb;
+}
+
+int64_t NextDisplayChange(int64_t now_ns) {
+  if (pc::CurrentMode() == pc::VideoMode::kGraphics) return std::numeric_limits<int64_t>::max();
+  const int64_t frame = now_ns / pc::kFrameNs;
+  int64_t next = std::numeric_limits<int64_t>::max();
+  if (CursorOnScreen(pc::Cursor())) next = NextHalf(frame, kCursorBlinkFrames);
+  if (SomeCharacterBlinks()) next = std::min(next, NextHalf(frame, kCharBlinkFrames));
+  return next;
+}
+
+bool TextRowDiffers(const DisplayState& a, const DisplayState& b, int row) {
+  if (a.mode != b.mode || a.dac != b.dac || a.attributes != b.attributes) return true;
+  const auto line = [row](const DisplayState& s) { return s.text.begin() + row * 160; };
+  if (!std::equal(line(a), line(a) + 160, line(b))) return true;
+  const bool cursor_here = a.cursor_row == row || b.cursor_row == row;
+  if (cursor_here && (a.cursor_column != b.cursor_column || a.cursor_row != b.cursor_row ||
+                      a.cursor_visible != b.cursor_visible || a.cursor_shown != b.cursor_shown)) {
+    return true;
+  }
+  if (a.blinking_shown == b.blinking_shown) return false;
+  for (int i = 1; i < 160; i += 2) {
+    if ((line(a)[i] | line(b)[i]) & 0x80) return true;
+  }
+  return false;
+}
+
+void RenderTextRow(int64_t now_ns, bool show_cursor, int row, Image& img) {
+  const int64_t frame = now_ns / pc::kFrameNs;
+  const bool blink_on = BlinkingShown(frame);
+  const bool cursor_on = show_cursor && CursorShown(frame);
+  const auto& attr_regs = pc::AttributeRegisters();
+  const Palette palette;
+  const pc::TextCursor cursor = pc::Cursor();
+  const uint8_t* text = pc::MemPtr(pc::kTextSeg, 0);
+  for (int col = 0; col < 80; ++col) {
+    const uint8_t ch = text[(row * 80 + col) * 2];
+    const uint8_t attr = text[(row * 80 + col) * 2 + 1];
+    const int fg = attr_regs[attr & 15], bg = attr_regs[(attr >> 4) & 7];
+    const bool hidden = (attr & 0x80) && !blink_on;
+    const bool line_char = ch >= 0xC0 && ch <= 0xDF;
+    for (int y = 0; y < 16; ++y) {
+      uint8_t bits = hidden ? 0 : host::kTextFont[ch][y];
+      const bool is_cursor =
+          cursor_on && cursor.visible && cursor.row == row && cursor.column == col && y >= 14;
+      if (is_cursor) bits = 0xFF;
+      const bool ninth = is_cursor || (line_char && (bits & 1));
+      for (int x = 0; x < 9; ++x) {
+        const bool lit = x < 8 ? (bits & (0x80 >> x)) != 0 : ninth;
+        palette.Put(&img.rgb[((row * 16 + y) * 720 + col * 9 + x) * 3], lit ? fg : bg);
+      }
+    }
+  }
 }
 
 Image RenderDisplay(int64_t now_ns, bool show_cursor) {

@@ -24,8 +24,10 @@ struct Image {
 // Everything the shown picture depends on, so that a host can tell an
 // unchanged display from a changed one without drawing it: the mode and the
 // DAC, and the frame buffer in mode 13h or, in text mode, the text buffer,
-// the attribute registers, the cursor and the two blink phases. Fields of
-// the other mode stay zero.
+// the attribute registers, the cursor and the two blink phases while they
+// show (the cursor's while it is on the screen, the characters' while one of
+// them blinks; otherwise each stays as it is). Fields of the other mode stay
+// zero.
 struct DisplayState {
   pc::VideoMode mode = pc::VideoMode::kText;
   std::array<uint8_t, 768> dac = {};
@@ -33,16 +35,28 @@ struct DisplayState {
   std::array<uint8_t, 4000> text = {};
   std::array<uint8_t, 16> attributes = {};
   uint8_t cursor_column = 0, cursor_row = 0;
+  bool cursor_visible = false;
   bool cursor_shown = false;    // the cursor's blink phase
   bool blinking_shown = false;  // the blinking characters' phase
   bool operator==(const DisplayState&) const = default;
 };
 DisplayState CaptureDisplay(int64_t now_ns);
+// The first machine time after now_ns at which CaptureDisplay gives another
+// state with nothing written (a blink phase that shows turns); INT64_MAX
+// when it never does.
+int64_t NextDisplayChange(int64_t now_ns);
+// In text mode: whether text row row (0..24) may look different in the two
+// states: its text, the cursor on it, a blink phase that shows on it, the
+// attribute registers or the DAC. True for states of different modes.
+bool TextRowDiffers(const DisplayState& a, const DisplayState& b, int row);
 
 // DAC entry index in 8-bit components, as the display shows it.
 std::array<uint8_t, 3> DacColour(int index);
 
 // The display at machine time now_ns (which decides the blink phases).
 Image RenderDisplay(int64_t now_ns, bool show_cursor = true);
+// In text mode: draws text row row (0..24, 16 scan lines) of the display at
+// now_ns into img, a 720x400 image, leaving its other rows as they are.
+void RenderTextRow(int64_t now_ns, bool show_cursor, int row, Image& img);
 
 }  // namespace host

@@ -30,7 +30,8 @@ namespace host {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int64_t kCheckpointNs = 4 * kMs;
+// The longest an idle program waits without a look at the quit signal.
+constexpr int64_t kIdleWakeNs = 100 * kMs;
 std::atomic<bool> quit_signal{false};
 
 int64_t WallNs() {
@@ -370,16 +371,18 @@ void SdlHost::PumpEvents() {
   if (quit_signal) pc::RequestQuit();
 }
 
+bool SdlHost::DisplayUnchanged() {
+  *state_ = CaptureDisplay(pc::Now());
+  return !redraw_ && shown_ && *state_ == *shown_;
+}
+
 void SdlHost::Present() {
-  auto state = std::make_unique<DisplayState>(CaptureDisplay(pc::Now()));
-  if (!redraw_ && shown_ && *state == *shown_) return;  // an idle screen costs no drawing
+  if (DisplayUnchanged()) return;  // an unchanged screen costs no drawing
+  const DisplayState* state = state_.get();
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->format->BytesPerPixel != 4) return;
   const bool graphics = pc::CurrentMode() == pc::VideoMode::kGraphics;
-  // Mode 13h straight from video memory; text mode through the renderer.
-  Image text;
-  if (!graphics) text = RenderDisplay(pc::Now());
-  const int src_w = graphics ? 320 : text.width, src_h = graphics ? 200 : text.height;
+  const int src_w = graphics ? 320 : 720, src_h = graphics ? 200 : 400;
   const int ow = surface->w, oh = surface->h;
   const int w = std::max(1, std::min(ow, oh * 4 / 3)), h = std::max(1, w * 3 / 4);
   if (w != dst_w_ || h != dst_h_ || src_w != shown_w_ || src_h != shown_h_ || !shown_ ||
@@ -390,6 +393,20 @@ void SdlHost::Present() {
   dst_h_ = h;
   dst_x_ = (ow - w) / 2;
   dst_y_ = (oh - h) / 2;
+  // Mode 13h straight from video memory; text mode through the renderer,
+  // only the text rows that may look different.
+  bool text_drawn[25] = {};
+  if (!graphics) {
+    text_.width = src_w;
+    text_.height = src_h;
+    text_.rgb.resize(size_t(src_w) * size_t(src_h) * 3);
+    shown_rgb_.resize(text_.rgb.size());
+    for (int r = 0; r < 25; ++r) {
+      if (!redraw_ && !TextRowDiffers(*state, *shown_, r)) continue;
+      RenderTextRow(pc::Now(), true, r, text_);
+      text_drawn[r] = true;
+    }
+  }
   const bool same_palette = !redraw_ && state->dac == shown_->dac;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
@@ -417,7 +434,8 @@ void SdlHost::Present() {
       for (int x = first; x <= last; ++x) row[size_t(x)] = colours[pixels[x]];
     } else {
       const size_t stride = size_t(src_w) * 3;
-      const uint8_t* rgb = &text.rgb[size_t(y) * stride];
+      const uint8_t* rgb = &text_.rgb[size_t(y) * stride];
+      if (!text_drawn[y / 16]) continue;
       if (!redraw_ && std::equal(rgb, rgb + stride, &shown_rgb_[size_t(y) * stride])) continue;
       for (int x = 0; x < src_w; ++x) {
         row[size_t(x)] = SDL_MapRGB(surface->format, rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
@@ -450,11 +468,21 @@ void SdlHost::Present() {
   } else if (!dirty.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, dirty.data(), int(dirty.size()));
   }
-  shown_ = std::move(state);
-  shown_rgb_ = std::move(text.rgb);
+  if (!shown_) shown_ = std::make_unique<DisplayState>();
+  std::swap(shown_, state_);
+  if (graphics) shown_rgb_.clear();
+  for (int r = 0; r < 25; ++r) {
+    if (!text_drawn[r]) continue;
+    const size_t at = size_t(r) * 16 * size_t(src_w) * 3, n = size_t(16) * size_t(src_w) * 3;
+    std::copy_n(text_.rgb.begin() + long(at), n, shown_rgb_.begin() + long(at));
+  }
   shown_w_ = src_w;
   shown_h_ = src_h;
   redraw_ = false;
+}
+
+int64_t SdlHost::WallMachineNs() const {
+  return WallNs() - wall_origin_ns_ + machine_origin_ns_;
 }
 
 int64_t SdlHost::Sync(int64_t& now_ns) {
@@ -462,25 +490,37 @@ int64_t SdlHost::Sync(int64_t& now_ns) {
     SDL_PauseAudioDevice(audio_device_, 0);
     audio_started_ = true;
   }
-  PumpEvents();
-  int64_t wall = WallNs() - wall_origin_ns_ + machine_origin_ns_;
+  const int64_t wall = WallMachineNs();
   if (now_ns < wall - 100 * kMs) {
     // Fallen behind (a slow step, a suspended window): machine time jumps.
     now_ns = wall;
+  } else if (now_ns > wall + kMs) {
+    // One sleep to the wall clock: what comes in meanwhile reaches the
+    // program at now_ns all the same.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(now_ns - wall));
   }
-  while (now_ns > wall + kMs) {
-    std::this_thread::sleep_for(
-        std::chrono::nanoseconds(std::min<int64_t>(now_ns - wall, 5 * kMs)));
-    PumpEvents();
-    wall = WallNs() - wall_origin_ns_ + machine_origin_ns_;
-  }
+  PumpEvents();
   // Frames are shown at the start of each retrace, when the program's
-  // drawing for the frame is done.
+  // drawing for the frame is done; the retraces are the only checkpoints.
   if (now_ns >= next_frame_ns_) {
     Present();
     next_frame_ns_ = NextRetrace(now_ns);
   }
-  return std::min(now_ns + kCheckpointNs, next_frame_ns_);
+  return next_frame_ns_;
+}
+
+int64_t SdlHost::Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
+  // The program changes nothing more until input comes: once the window
+  // shows the display as it stands, the host waits for an event, for the
+  // display's next change of its own (a blink), or for the next interrupt
+  // that machine time delivers, whichever comes first.
+  if (!DisplayUnchanged()) return 0;
+  const int64_t wall = WallMachineNs();
+  const int64_t until =
+      std::min({limit_ns, NextDisplayChange(now_ns), std::max(now_ns, wall) + kIdleWakeNs});
+  if (until > wall) SDL_WaitEventTimeout(nullptr, int((until - wall + kMs - 1) / kMs));
+  const int64_t reached = std::min(WallMachineNs(), until);
+  return reached > now_ns ? (reached - now_ns) / period_ns : 0;
 }
 
 int RunDesktop(const Options& options, void (*program)()) {

@@ -60,6 +60,7 @@ class SdlHost : public pc::Host {
   bool Open(SoundFilter filter, std::string& error);
 
   int64_t Sync(int64_t& now_ns) override;
+  int64_t Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) override;
   void DirectOutput(uint8_t sample, int64_t ns) override;
   void SpeakerChanged(uint16_t hz, int64_t ns) override;
   bool DrivesTimerInterrupts() const override { return audio_device_ != 0; }
@@ -70,7 +71,10 @@ class SdlHost : public pc::Host {
   static void RequestQuitFromSignal();
 
  private:
+  int64_t WallMachineNs() const;  // the wall clock in machine time
   void PumpEvents();
+  // Captures the display into state_: true when the window shows it as it is.
+  bool DisplayUnchanged();
   void Present();
   void ToggleFullscreen();
   void Screenshot();
@@ -99,7 +103,9 @@ class SdlHost : public pc::Host {
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
   bool suppress_text_ = false;
   std::unique_ptr<DisplayState> shown_;  // what the shown frame was made from
-  std::vector<uint8_t> shown_rgb_;       // the shown frame itself, to find the rows that changed
+  std::unique_ptr<DisplayState> state_ = std::make_unique<DisplayState>();  // the display now
+  std::vector<uint8_t> shown_rgb_;  // the shown text frame itself, to find the rows that changed
+  Image text_;                      // the text frame, drawn row by row
   int shown_w_ = 0, shown_h_ = 0;
   bool redraw_ = true;  // the window needs the whole frame again (resized, exposed)
 };
