@@ -24,17 +24,14 @@ cd "$work"
 "$vok" >/dev/null 2>stderr.txt &
 pid=$!
 key() { xdotool search --sync --name '^VOK$' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
-ticks=$(getconf CLK_TCK)
 
-# One line per thread: id, CPU ticks (user + system), voluntary switches, name.
+# One line per thread: id, time on a CPU (ns), voluntary switches, name.
 threads() {
   local t
   for t in /proc/$pid/task/*; do
-    local stat fields
-    stat=$(cat "$t/stat" 2>/dev/null) || continue
-    fields=${stat##*) }  # after the name, which may hold spaces
-    read -r -a f <<<"$fields"
-    echo "${t##*/} $((f[11] + f[12])) $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status") $(cat "$t/comm")"
+    local run
+    read -r run _ <"$t/schedstat" 2>/dev/null || continue
+    echo "${t##*/} $run $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status") $(cat "$t/comm")"
   done
 }
 
@@ -46,10 +43,10 @@ measure() {
   local rss
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
   echo "$name"
-  awk -v hz="$ticks" -v s="$seconds" -v r="$rss" '
+  awk -v s="$seconds" -v r="$rss" '
     NR == FNR { cpu[$1] = $2; sw[$1] = $3; next }
     ($1 in cpu) {
-      c = ($2 - cpu[$1]) * 100 / hz / s
+      c = ($2 - cpu[$1]) * 100 / 1e9 / s
       w = ($3 - sw[$1]) / s
       name = $4
       for (i = 5; i <= NF; ++i) name = name " " $i

@@ -75,13 +75,23 @@ int64_t NextHalf(int64_t frame, int64_t half_frames) {
 
 DisplayState CaptureDisplay(int64_t now_ns) {
   DisplayState s;
+  CaptureDisplay(now_ns, s);
+  return s;
+}
+
+void CaptureDisplay(int64_t now_ns, DisplayState& s) {
   s.mode = pc::CurrentMode();
   s.dac = pc::Dac();
   if (s.mode == pc::VideoMode::kGraphics) {
     std::memcpy(s.frame.data(), pc::MemPtr(pc::kFrameSeg, 0), s.frame.size());
-    return s;
+    s.text = {};
+    s.attributes = {};
+    s.cursor_column = s.cursor_row = 0;
+    s.cursor_visible = s.cursor_shown = s.blinking_shown = false;
+    return;
   }
   std::memcpy(s.text.data(), pc::MemPtr(pc::kTextSeg, 0), s.text.size());
+  s.frame = {};
   s.attributes = pc::AttributeRegisters();
   const pc::TextCursor cursor = pc::Cursor();
   s.cursor_column = uint8_t(cursor.column);
@@ -90,7 +100,6 @@ DisplayState CaptureDisplay(int64_t now_ns) {
   const int64_t frame = now_ns / pc::kFrameNs;
   s.cursor_shown = CursorOnScreen(cursor) && CursorShown(frame);
   s.blinking_shown = !SomeCharacterBlinks() || BlinkingShown(frame);
-  return s;
 }
 
 std::array<uint8_t, 3> DacColour(int index) {

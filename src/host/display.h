@@ -41,6 +41,7 @@ struct DisplayState {
   bool operator==(const DisplayState&) const = default;
 };
 DisplayState CaptureDisplay(int64_t now_ns);
+void CaptureDisplay(int64_t now_ns, DisplayState& into);  // the same, without a copy
 // The first machine time after now_ns at which CaptureDisplay gives another
 // state with nothing written (a blink phase that shows turns); INT64_MAX
 // when it never does.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <thread>
@@ -112,6 +113,11 @@ bool Cp437ForUnicode(char32_t c, uint8_t& byte) {
   return false;
 }
 
+WindowFrame FitFrame(int window_w, int window_h) {
+  const int w = std::max(1, std::min(window_w, window_h * 4 / 3)), h = std::max(1, w * 3 / 4);
+  return WindowFrame{(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
 int IrqPacer::Step(uint32_t divisor) {
   remainder += pc::kPitHz;
   const uint64_t per_irq = uint64_t(divisor) * device_rate_hz;
@@ -174,7 +180,7 @@ bool SdlHost::Open(SoundFilter filter, std::string& error) {
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    want.samples = 1024;  // 23 ms a period: the audio thread wakes 43 times a second
     want.callback = &SdlHost::AudioCallback;
     want.userdata = this;
     audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -372,7 +378,7 @@ void SdlHost::PumpEvents() {
 }
 
 bool SdlHost::DisplayUnchanged() {
-  *state_ = CaptureDisplay(pc::Now());
+  CaptureDisplay(pc::Now(), *state_);
   return !redraw_ && shown_ && *state_ == *shown_;
 }
 
@@ -383,16 +389,16 @@ void SdlHost::Present() {
   if (!surface || surface->format->BytesPerPixel != 4) return;
   const bool graphics = pc::CurrentMode() == pc::VideoMode::kGraphics;
   const int src_w = graphics ? 320 : 720, src_h = graphics ? 200 : 400;
-  const int ow = surface->w, oh = surface->h;
-  const int w = std::max(1, std::min(ow, oh * 4 / 3)), h = std::max(1, w * 3 / 4);
+  const WindowFrame frame = FitFrame(surface->w, surface->h);
+  const int w = frame.w, h = frame.h;
   if (w != dst_w_ || h != dst_h_ || src_w != shown_w_ || src_h != shown_h_ || !shown_ ||
       state->mode != shown_->mode) {
     redraw_ = true;
   }
   dst_w_ = w;
   dst_h_ = h;
-  dst_x_ = (ow - w) / 2;
-  dst_y_ = (oh - h) / 2;
+  dst_x_ = frame.x;
+  dst_y_ = frame.y;
   // Mode 13h straight from video memory; text mode through the renderer,
   // only the text rows that may look different.
   bool text_drawn[25] = {};
@@ -427,8 +433,8 @@ void SdlHost::Present() {
       const uint8_t* pixels = &state->frame[size_t(y) * 320];
       if (same_palette) {
         const uint8_t* before = &shown_->frame[size_t(y) * 320];
-        while (first < 320 && pixels[first] == before[first]) ++first;
-        if (first == 320) continue;
+        if (std::memcmp(pixels, before, 320) == 0) continue;
+        while (pixels[first] == before[first]) ++first;
         while (pixels[last] == before[last]) --last;
       }
       for (int x = first; x <= last; ++x) row[size_t(x)] = colours[pixels[x]];

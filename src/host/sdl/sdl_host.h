@@ -41,6 +41,13 @@ bool BiosKeyForSdl(int32_t sdl_keycode, uint16_t mod, BiosKey& key);
 // Code page 437 byte for a Unicode character typed as text; false if none.
 bool Cp437ForUnicode(char32_t c, uint8_t& byte);
 
+// The 4:3 frame in a window of window_w x window_h pixels: as large as fits,
+// centred (the rest is black).
+struct WindowFrame {
+  int x = 0, y = 0, w = 1, h = 1;
+};
+WindowFrame FitFrame(int window_w, int window_h);
+
 // Interrupt pacing: how many timer interrupts fall into the next device
 // sample at the timer's divisor, keeping the remainder (in PIT clocks times
 // the device rate) so that 1193182 / divisor interrupts come every second.

@@ -1,23 +1,34 @@
-// Compares a desktop screenshot (the display scaled 5x6 or 2x3 by whole
-// pixels) with a headless snapshot at the display's own size:
-// compare_shot WINDOW.png HEADLESS.png
+// Compares a desktop picture with a headless snapshot at the display's own
+// size (320x200 or 720x400):
+//   compare_shot SHOT.png HEADLESS.png           a screenshot (F12): the
+//                                                display scaled by whole pixels
+//   compare_shot --window GRAB.png HEADLESS.png  what the window shows: the
+//                                                display in the window's 4:3 frame
 #include <cstdio>
+#include <cstring>
 
 #include "host/png.h"
+#include "host/sdl/sdl_host.h"
 
 int main(int argc, char** argv) {
+  const bool window = argc == 4 && std::strcmp(argv[1], "--window") == 0;
   host::Image big, small;
-  if (argc != 3 || !host::ReadPng(argv[1], big) || !host::ReadPng(argv[2], small) || !small.width ||
-      !small.height || big.width % small.width || big.height % small.height) {
+  if (argc != (window ? 4 : 3) || !host::ReadPng(argv[argc - 2], big) ||
+      !host::ReadPng(argv[argc - 1], small) || !small.width || !small.height ||
+      (!window && (big.width % small.width || big.height % small.height))) {
     std::fprintf(stderr, "compare_shot: cannot compare the two pictures\n");
     return 2;
   }
-  const int sx = big.width / small.width, sy = big.height / small.height;
+  // Where source pixel (x, y) shows: the first window column and row of it.
+  host::WindowFrame frame{0, 0, big.width, big.height};
+  if (window) frame = host::FitFrame(big.width, big.height);
   long differing = 0;
   for (int y = 0; y < small.height; ++y) {
     for (int x = 0; x < small.width; ++x) {
+      const int bx = frame.x + (x * frame.w + small.width - 1) / small.width;
+      const int by = frame.y + y * frame.h / small.height;
       for (int c = 0; c < 3; ++c) {
-        if (big.rgb[(size_t(y * sy) * big.width + x * sx) * 3 + c] !=
+        if (big.rgb[(size_t(by) * big.width + bx) * 3 + c] !=
             small.rgb[(size_t(y) * small.width + x) * 3 + c]) {
           ++differing;
           break;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The magazine in a real window under Xvfb, driven with xdotool: start,
 # answer the mouse prompt, reach the top menu, open a review, page it, quit.
-# The host's F12 screenshots must show the same screens as the headless host
-# at the same points, what its F11 recorded must have the spectrum shape of
-# the headless host's --wav-heard of the same tour, and no data file may be
-# left behind; closing the window mid-run and SIGTERM must end it cleanly too.
-#   desktop_test.sh VOK CLOSE_WINDOW COMPARE COMPARE_SPECTRUM
+# The host's F12 screenshots, and what the window itself shows, must be the
+# same screens as the headless host's at the same points, what its F11
+# recorded must have the spectrum shape of the headless host's --wav-heard
+# of the same tour, and no data file may be left behind; closing the window
+# mid-run and SIGTERM must end it cleanly too.
+#   desktop_test.sh VOK X_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
-vok=$1 close_window=$2 compare=$3 compare_spectrum=$4
+vok=$1 x_window=$2 compare=$3 compare_spectrum=$4
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
 done
@@ -34,9 +35,11 @@ sleep 9          # intro and fade-in
 key F11          # record what is heard
 key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
 key F12; sleep 1
+"$x_window" grab window1.png || fail "cannot grab the window"
 key Next; sleep 1.5
 key F12; sleep 1
 key F11
+"$x_window" grab window2.png || fail "cannot grab the window"
 key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 wait $pid || fail "vok ended with $?"
@@ -70,7 +73,9 @@ SCRIPT
 "$vok" --headless --script tour.txt --out . --wav-heard heard.wav >/dev/null
 cd "$work/window"
 "$compare" "${shots[0]}" "$work/headless/page1.png" || fail "first page differs from the headless host"
+"$compare" --window window1.png "$work/headless/page1.png" || fail "the window shows another first page"
 "$compare" "${shots[1]}" "$work/headless/page2.png" || fail "second page differs from the headless host"
+"$compare" --window window2.png "$work/headless/page2.png" || fail "the window shows another second page"
 "$compare_spectrum" "${recordings[0]}" "$work/headless/heard.wav" 10.7 19 ||
   fail "what the window played has another spectrum than the headless --wav-heard"
 
@@ -83,7 +88,7 @@ for how in close term; do
   key n
   sleep 4
   [ -e vok.snd ] || fail "$how: the data files were never written"
-  if [ $how = close ]; then "$close_window" || fail "cannot close the window"; else kill -TERM $pid; fi
+  if [ $how = close ]; then "$x_window" close || fail "cannot close the window"; else kill -TERM $pid; fi
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   wait $pid || fail "$how: vok ended with $?"
   data_files_gone . || fail "$how: data files left behind"

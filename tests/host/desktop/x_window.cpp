@@ -1,0 +1,89 @@
+// The window named VOK on the X display, as a window manager and a reader's
+// eye meet it:
+//   x_window close       asks it to close (WM_DELETE_WINDOW, the close button)
+//   x_window grab OUT    writes what it shows as a PNG
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/png.h"
+
+namespace {
+
+Window Find(Display* d, Window w) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    const bool match = std::strcmp(name, "VOK") == 0;
+    XFree(name);
+    if (match) return w;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+    for (unsigned i = 0; i < n && !found; ++i) found = Find(d, children[i]);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+void Close(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+bool Grab(Display* d, Window w, const char* path) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a)) return false;
+  XImage* image = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+  if (!image) return false;
+  host::Image out{a.width, a.height, std::vector<uint8_t>(size_t(a.width) * a.height * 3)};
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      uint8_t* rgb = &out.rgb[(size_t(y) * a.width + x) * 3];
+      rgb[0] = uint8_t((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
+      rgb[1] = uint8_t((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
+      rgb[2] = uint8_t((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+    }
+  }
+  XDestroyImage(image);
+  return host::WritePng(path, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool close = argc == 2 && std::strcmp(argv[1], "close") == 0;
+  const bool grab = argc == 3 && std::strcmp(argv[1], "grab") == 0;
+  if (!close && !grab) {
+    std::fprintf(stderr, "usage: x_window close | x_window grab OUT.png\n");
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 1;
+  const Window w = Find(d, DefaultRootWindow(d));
+  if (!w) {
+    std::fprintf(stderr, "x_window: no window named VOK\n");
+    return 1;
+  }
+  bool ok = true;
+  if (close) {
+    Close(d, w);
+  } else {
+    ok = Grab(d, w, argv[2]);
+    if (!ok) std::fprintf(stderr, "x_window: cannot grab the window\n");
+  }
+  XCloseDisplay(d);
+  return ok ? 0 : 1;
+}
