@@ -2,18 +2,24 @@
 // The desktop host: the magazine in a window (SDL2), with sound, keyboard
 // and mouse.
 //
-// Machine time follows the wall clock: when it runs ahead (the program waits
-// or polls) the host sleeps, pumping events; when it falls behind, it jumps
-// forward. Frames are presented at the start of each of the VGA's 70 Hz
-// retraces, into the window's own surface (no GPU driver is loaded, which
+// Machine time follows the wall clock. The checkpoints are the starts of
+// the VGA's 70 Hz retraces: at each the host sleeps once until the wall
+// clock catches up, pumps the events and presents the frame; when machine
+// time falls behind, it jumps forward. A program that only polls for input
+// (an idle loop, pc/host.h) waits in the host for the next event, the next
+// blink of the text display, or 100 ms, and whole loop passes go by at once.
+// Frames go into the window's own surface (no GPU driver is loaded, which
 // keeps memory small): nearest-neighbour onto a 4:3 frame, letterboxed, and
-// only the rows that changed since the last frame are drawn and sent. The audio device is the sound
-// card's clock: its callback raises the timer interrupts for the samples it needs, each at the time
-// it fell due, and plays the direct-output bytes and the speaker's tones through the card's output
-// stage (output_stage.h). F11 starts and stops a recording of what is heard (vok-DATE-TIME.wav at
-// the device's rate), F12 takes a screenshot. A callback that comes after the device has run dry
-// counts as an underrun; their number is reported on stderr at the end. Without an audio device the
-// timer interrupts come from machine time and the program runs on silently.
+// only the rows that changed since the last frame are drawn and sent; an
+// unchanged display costs no drawing. The audio device is the sound card's
+// clock: its callback raises the timer interrupts for the samples it needs,
+// each at the time it fell due, and plays the direct-output bytes and the
+// speaker's tones through the card's output stage (output_stage.h). F11
+// starts and stops a recording of what is heard (vok-DATE-TIME.wav at the
+// device's rate), F12 takes a screenshot. A callback that comes after the
+// device has run dry counts as an underrun; their number is reported on
+// stderr at the end. Without an audio device the timer interrupts come from
+// machine time and the program runs on silently.
 #include <cstdint>
 #include <memory>
 #include <string>
