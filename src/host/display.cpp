@@ -80,18 +80,15 @@ DisplayState CaptureDisplay(int64_t now_ns) {
 }
 
 void CaptureDisplay(int64_t now_ns, DisplayState& s) {
+  // The other mode's fields are zero already when the mode is the same.
+  if (s.mode != pc::CurrentMode()) s = DisplayState{};
   s.mode = pc::CurrentMode();
   s.dac = pc::Dac();
   if (s.mode == pc::VideoMode::kGraphics) {
     std::memcpy(s.frame.data(), pc::MemPtr(pc::kFrameSeg, 0), s.frame.size());
-    s.text = {};
-    s.attributes = {};
-    s.cursor_column = s.cursor_row = 0;
-    s.cursor_visible = s.cursor_shown = s.blinking_shown = false;
     return;
   }
   std::memcpy(s.text.data(), pc::MemPtr(pc::kTextSeg, 0), s.text.size());
-  s.frame = {};
   s.attributes = pc::AttributeRegisters();
   const pc::TextCursor cursor = pc::Cursor();
   s.cursor_column = uint8_t(cursor.column);

@@ -41,7 +41,8 @@ struct DisplayState {
   bool operator==(const DisplayState&) const = default;
 };
 DisplayState CaptureDisplay(int64_t now_ns);
-void CaptureDisplay(int64_t now_ns, DisplayState& into);  // the same, without a copy
+// The same into a record that holds an earlier capture (or is new).
+void CaptureDisplay(int64_t now_ns, DisplayState& into);
 // The first machine time after now_ns at which CaptureDisplay gives another
 // state with nothing written (a blink phase that shows turns); INT64_MAX
 // when it never does.

@@ -19,13 +19,14 @@ class Host {
   virtual int64_t Sync(int64_t& now_ns) = 0;
 
   // Called by the machine at a keyboard poll of an idle loop (machine.cpp),
-  // at most once per checkpoint, when the loop's next pass would reach it:
-  // the program polls every period_ns and does nothing else until input
-  // comes. The host may keep it waiting here (for input, or for whatever it
-  // has to do next) and returns how many whole periods passed meanwhile;
-  // machine time moves on by that many, as if the program had polled all
-  // along. Passes end before limit_ns, the next timer interrupt that machine
-  // time delivers. 0 (the default): the program goes on polling.
+  // at most once between two checkpoints: the program polls every period_ns
+  // and does nothing else until input comes. The host may keep it waiting
+  // here (for input, or for whatever it has to do next) and returns how many
+  // whole periods passed meanwhile; machine time moves on by that many, as
+  // if the program had polled all along, and input the host gives the
+  // machine here reaches the program at its next poll. Passes end before
+  // limit_ns, the next timer interrupt that machine time delivers. 0 (the
+  // default): the program goes on polling.
   virtual int64_t Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
     (void)now_ns;
     (void)period_ns;

@@ -47,6 +47,7 @@ struct IdleLoop {
   uint64_t noisy_at_anchor = 0;  // activity - quiet at the last keyboard poll that found nothing
   int64_t anchor_ns = -1;        // machine time right after that poll
   int64_t period_ns = 0;         // since the anchor before it, 0 when not quiet in between
+  int64_t offered_for_ns = -1;   // the checkpoint before which the host was last asked
 };
 IdleLoop idle;
 
@@ -320,13 +321,13 @@ void KeyboardFoundNothing() {
   idle.period_ns = quiet_since ? period : 0;
   idle.noisy_at_anchor = noisy;
   idle.anchor_ns = machine.now_ns;
-  // The host is asked once per checkpoint, when the loop's next pass would
-  // reach it anyway; the periods it lets pass end before the next interrupt
-  // that machine time delivers.
+  // The host is asked once per checkpoint; the periods it lets pass end
+  // before the next interrupt that machine time delivers.
   if (!idle_loop || !machine.host || machine.syncing ||
-      machine.now_ns + period < machine.next_checkpoint_ns) {
+      idle.offered_for_ns == machine.next_checkpoint_ns) {
     return;
   }
+  idle.offered_for_ns = machine.next_checkpoint_ns;
   const int64_t limit = irq.next_irq_ns;
   const int64_t most = limit == kNever ? kNever : (limit - machine.now_ns - 1) / period;
   const int64_t periods = std::min(machine.host->Idle(machine.now_ns, period, limit), most);

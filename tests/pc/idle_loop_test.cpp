@@ -2,6 +2,8 @@
 // a loop of quiet polls, and whole periods pass at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -20,13 +22,14 @@ constexpr int64_t kCheckpointNs = 1'000'000;
 
 struct IdleHost : pc::Host {
   struct Offer {
-    int64_t now_ns, period_ns, limit_ns;
+    int64_t now_ns, period_ns, limit_ns, checkpoint_ns;
   };
   std::vector<Offer> offers;
   int64_t grant = 0;  // periods let pass at every offer
-  int64_t Sync(int64_t& now_ns) override { return now_ns + kCheckpointNs; }
+  int64_t checkpoint_ns = 0;
+  int64_t Sync(int64_t& now_ns) override { return checkpoint_ns = now_ns + kCheckpointNs; }
   int64_t Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) override {
-    offers.push_back({now_ns, period_ns, limit_ns});
+    offers.push_back({now_ns, period_ns, limit_ns, checkpoint_ns});
     return grant;
   }
 };
@@ -73,41 +76,51 @@ TEST(IdleLoop, OfferedOncePerCheckpointOnlyForLoopsOfQuietPolls) {
     // 2000 passes cross a checkpoint every millisecond.
     const size_t checkpoints = size_t(2000 * loop.period_ns / kCheckpointNs);
     EXPECT_GE(host.offers.size(), checkpoints - 1) << loop.name;
-    EXPECT_LE(host.offers.size(), checkpoints) << loop.name;
-    for (const IdleHost::Offer& offer : host.offers) {
-      EXPECT_EQ(offer.period_ns, loop.period_ns) << loop.name;
-      EXPECT_GE(offer.now_ns + offer.period_ns, offer.now_ns / kCheckpointNs * kCheckpointNs)
-          << loop.name;
+    EXPECT_LE(host.offers.size(), checkpoints + 1) << loop.name;
+    for (size_t i = 0; i < host.offers.size(); ++i) {
+      EXPECT_EQ(host.offers[i].period_ns, loop.period_ns) << loop.name;
+      if (i > 0) {
+        EXPECT_NE(host.offers[i].checkpoint_ns, host.offers[i - 1].checkpoint_ns) << loop.name;
+      }
     }
   }
 }
 
-TEST(IdleLoop, GrantedPeriodsKeepThePassesOnTheirTimes) {
+// Runs a loop on a fresh machine, the host letting grant periods pass at
+// every offer, for passes passes or until machine time reaches end_ns; the
+// machine time after every pass, and the timer interrupts delivered.
+struct LoopRun {
+  std::vector<int64_t> pass_ns;
+  uint64_t interrupts = 0;
+};
+LoopRun RunLoop(const Loop& loop, int64_t grant, int passes, int64_t end_ns) {
+  IdleHost host;
+  host.grant = grant;
+  pc::PowerOn(pc::MachineConfig{}, &host);
+  LoopRun run;
+  for (int i = 0; i < passes && pc::Now() < end_ns; ++i) {
+    loop.pass(i);
+    pc::KeyPressed();
+    run.pass_ns.push_back(pc::Now());
+  }
+  run.interrupts = pc::TimerInterruptCount();
+  return run;
+}
+
+TEST(IdleLoop, GrantedPeriodsGoByAsIfTheProgramHadPolledAllAlong) {
   for (const Loop& loop : kLoops) {
     if (loop.period_ns == 0) continue;
-    IdleHost host;
-    host.grant = 250;
-    pc::PowerOn(pc::MachineConfig{}, &host);
-    loop.pass(0);
-    pc::KeyPressed();
-    const int64_t start = pc::Now();
-    const uint64_t ticks = pc::TimerInterruptCount();
-    for (int i = 1; i <= 3000; ++i) {
-      loop.pass(i);
-      pc::KeyPressed();
+    const LoopRun skipping = RunLoop(loop, 250, 3000, INT64_MAX);
+    const LoopRun polling = RunLoop(loop, 0, INT32_MAX, skipping.pass_ns.back());
+    // Every pass of the skipping run at a time a pass of the polling run
+    // had, and the BIOS timer's interrupts (machine time's own) all there.
+    EXPECT_GT(polling.pass_ns.size(), 10 * skipping.pass_ns.size()) << loop.name;
+    for (const int64_t t : skipping.pass_ns) {
+      ASSERT_TRUE(std::binary_search(polling.pass_ns.begin(), polling.pass_ns.end(), t))
+          << loop.name << " " << t;
     }
-    ASSERT_FALSE(host.offers.empty()) << loop.name;
-    // Every pass as long as before, whole periods skipped, and the BIOS
-    // timer's interrupts (machine time's own) still all delivered.
-    int64_t granted = 0;
-    for (const IdleHost::Offer& offer : host.offers) {
-      granted += std::min(host.grant, (offer.limit_ns - offer.now_ns - 1) / offer.period_ns);
-    }
-    EXPECT_EQ(pc::Now() - start, (3000 + granted) * loop.period_ns) << loop.name;
-    const int64_t bios_tick_ns = int64_t(65536) * 1'000'000'000 / 1193182;
-    EXPECT_NEAR(double(pc::TimerInterruptCount() - ticks), double(pc::Now() - start) / bios_tick_ns,
-                1.0)
-        << loop.name;
+    EXPECT_EQ(skipping.interrupts, polling.interrupts) << loop.name;
+    EXPECT_GT(skipping.interrupts, 10u) << loop.name;
   }
 }
 

@@ -442,9 +442,22 @@ void SdlHost::Present() {
       const size_t stride = size_t(src_w) * 3;
       const uint8_t* rgb = &text_.rgb[size_t(y) * stride];
       if (!text_drawn[y / 16]) continue;
-      if (!redraw_ && std::equal(rgb, rgb + stride, &shown_rgb_[size_t(y) * stride])) continue;
-      for (int x = 0; x < src_w; ++x) {
-        row[size_t(x)] = SDL_MapRGB(surface->format, rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
+      if (!redraw_) {
+        const uint8_t* before = &shown_rgb_[size_t(y) * stride];
+        if (std::memcmp(rgb, before, stride) == 0) continue;
+        while (std::memcmp(rgb + first * 3, before + first * 3, 3) == 0) ++first;
+        while (std::memcmp(rgb + last * 3, before + last * 3, 3) == 0) --last;
+      }
+      // Text has few colours, in runs: one mapping per run.
+      uint32_t run = 0xFFFFFFFF, mapped = 0;
+      for (int x = first; x <= last; ++x) {
+        const uint8_t* p = rgb + x * 3;
+        const uint32_t colour = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        if (colour != run) {
+          run = colour;
+          mapped = SDL_MapRGB(surface->format, p[0], p[1], p[2]);
+        }
+        row[size_t(x)] = mapped;
       }
     }
     // Window columns whose source column lies in first..last.
@@ -522,10 +535,14 @@ int64_t SdlHost::Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
   // that machine time delivers, whichever comes first.
   if (!DisplayUnchanged()) return 0;
   const int64_t wall = WallMachineNs();
-  const int64_t until =
-      std::min({limit_ns, NextDisplayChange(now_ns), std::max(now_ns, wall) + kIdleWakeNs});
+  int64_t until = std::min(limit_ns, std::max(now_ns, wall) + kIdleWakeNs);
+  // A blink turns at the start of a frame and shows from its retrace on.
+  const int64_t change = NextDisplayChange(now_ns);
+  if (change < until) until = NextRetrace(change);
   if (until > wall) SDL_WaitEventTimeout(nullptr, int((until - wall + kMs - 1) / kMs));
   const int64_t reached = std::min(WallMachineNs(), until);
+  // What woke the host reaches the program at its next poll.
+  PumpEvents();
   return reached > now_ns ? (reached - now_ns) / period_ns : 0;
 }
 
