@@ -434,7 +434,10 @@ void SdlHost::Present() {
       if (same_palette) {
         const uint8_t* before = &shown_->frame[size_t(y) * 320];
         if (std::memcmp(pixels, before, 320) == 0) continue;
+        // Eight bytes a step, then one (a row of 320 is 40 whole steps).
+        while (std::memcmp(pixels + first, before + first, 8) == 0) first += 8;
         while (pixels[first] == before[first]) ++first;
+        while (std::memcmp(pixels + last - 7, before + last - 7, 8) == 0) last -= 8;
         while (pixels[last] == before[last]) --last;
       }
       for (int x = first; x <= last; ++x) row[size_t(x)] = colours[pixels[x]];
