@@ -355,11 +355,21 @@ namespace {
 // on in one step to just before the blanking begins. The read still sees
 // what it would have seen (the status does not change before the edge), and
 // interrupts and host checkpoints still come on the way. Inside the blanking
-// every read takes its microsecond, so a retrace is never cut short.
+// the reads go on a microsecond each, but those before the retrace may go by
+// as whole reads at once: up to two reads before the retrace begins and
+// before the next interrupt that machine time delivers, so every read after
+// comes exactly when it would have come and sees what it would have seen. In
+// the retrace every read takes its microsecond, so it is never cut short.
 int64_t status_read_end_ns = -1;
 
 int64_t BlankingStartAfter(int64_t t) {
   return t - t % kFrameNs + kFrameNs - kBlankNs;
+}
+
+int64_t WholeReadsBeforeRetrace(int64_t t) {
+  const int64_t retrace = t - t % kFrameNs + kFrameNs - kRetraceNs;
+  const int64_t until = std::min(retrace - 2 * Costs::kPortAccess, irq.next_irq_ns - 1);
+  return until > t ? (until - t) / Costs::kPortAccess * Costs::kPortAccess : 0;
 }
 
 }  // namespace
@@ -369,7 +379,11 @@ uint8_t In(uint16_t port) {
     if (!in_host_interrupt && machine.now_ns == status_read_end_ns) {
       const int64_t skip =
           BlankingStartAfter(machine.now_ns) - 2 * Costs::kPortAccess - machine.now_ns;
-      if (skip > 0) Charge(skip);
+      if (skip > 0) {
+        Charge(skip);
+      } else if (const int64_t reads = WholeReadsBeforeRetrace(machine.now_ns); reads > 0) {
+        Charge(reads);
+      }
     }
     Charge(Costs::kPortAccess);
     PollPoint();

@@ -158,4 +158,30 @@ TEST(IdleLoop, AKeyEndsTheLoopUntilItIsQuietAgain) {
   EXPECT_GT(host.offers.size(), offers);
 }
 
+TEST(TightRetraceWait, SeesTheRetraceAtTheFirstReadOnItsOwnStepsAfterItBegins) {
+  // Starting points in a frame: before the blanking, at its start, inside it
+  // off the microsecond steps, just before the retrace.
+  const int64_t starts[] = {1'000'000, pc::kFrameNs - pc::kBlankNs, 13'500'123,
+                            pc::kFrameNs - pc::kRetraceNs - 1'500};
+  for (const int64_t start : starts) {
+    IdleHost host;
+    pc::PowerOn(pc::MachineConfig{}, &host);
+    pc::Out(0x21, 0xFF);  // no timer interrupt: nothing moves the reads but the reads
+    const int64_t frame = 10 * pc::kFrameNs;
+    pc::WaitFor(frame + start - pc::Now());
+    const int64_t t0 = pc::Now();
+    int reads = 0;
+    while ((pc::In(0x3DA) & 0x08) == 0 && reads < 20'000) ++reads;
+    const int64_t retrace = frame + pc::kFrameNs - pc::kRetraceNs;
+    const int64_t seen = pc::Now();
+    EXPECT_GE(seen, retrace) << start;
+    EXPECT_LT(seen, retrace + pc::Costs::kPortAccess) << start;
+    if (start >= pc::kFrameNs - pc::kBlankNs) {
+      // Inside the blanking: on the loop's own microsecond steps.
+      EXPECT_EQ((seen - t0) % pc::Costs::kPortAccess, 0) << start;
+    }
+    EXPECT_LT(reads, 100) << start;  // the waiting went by in a few steps
+  }
+}
+
 }  // namespace
