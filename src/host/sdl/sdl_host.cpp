@@ -180,7 +180,7 @@ bool SdlHost::Open(SoundFilter filter, std::string& error) {
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;  // 23 ms a period: the audio thread wakes 43 times a second
+    want.samples = 1024;  // 21 ms a period: the audio thread wakes 47 times a second
     want.callback = &SdlHost::AudioCallback;
     want.userdata = this;
     audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
