@@ -79,7 +79,7 @@ std::string ExtractFileName(std::string_view game_name) {
                          c == '"' || c == '<' || c == '>' || c == '|';
     if (replaced || refused) c = '_';
   }
-  return name + ".rev";
+  return name + std::string(kExtractSuffix);
 }
 
 void DrawScoreBar(int16_t x, int16_t y, uint8_t value) {

@@ -12,6 +12,8 @@ void ShowPage(uint8_t code);
 // and draws the lines from top_line on.
 void DrawPageLines(int kind, int top_line);
 void DrawScoreBar(int16_t x, int16_t y, uint8_t value);
+// What every extract's file name ends with.
+inline constexpr std::string_view kExtractSuffix = ".rev";
 // Writes the current review into its ".rev" file, then signals with tones.
 void ExtractReview();
 // A page line as the extract writes it: every colour and style escape (0xFA

@@ -47,4 +47,18 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+bool Cp437ForUnicode(char32_t c, uint8_t& byte) {
+  if (c >= 32 && c < 127) {
+    byte = uint8_t(c);
+    return true;
+  }
+  for (int i = 128; i < 256; ++i) {
+    if (kCp437[i] == c) {
+      byte = uint8_t(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace host

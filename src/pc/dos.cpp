@@ -14,6 +14,7 @@
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/devices.h"
+#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -26,6 +27,8 @@ constexpr int kMaxOpenFiles = 15;  // FILES=20 less the five standard handles
 struct Dos {
   // The host descriptors behind the open DOS handles (-1 a free slot).
   int handles[kMaxOpenFiles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // The names of the files FileCreate opened, by slot (empty for the rest).
+  std::string created[kMaxOpenFiles];
   DosFaults faults;
   uint32_t heap_budget = 0;
   uint32_t heap_used = 0;
@@ -113,6 +116,7 @@ uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, bool 
     return 5;
   }
   *slot = fd;
+  dos.created[slot - dos.handles] = create ? std::string(name) : std::string();
   f.handle = fd;
   f.record_size = record_size;
   return 0;
@@ -124,6 +128,7 @@ void CloseAllFiles() {
     if (h >= 0) ::close(h);
     h = -1;
   }
+  for (std::string& name : dos.created) name.clear();
 }
 
 // Code addresses of run-time errors: a segment from the source file and the
@@ -228,10 +233,16 @@ uint16_t FileWriteLine(DosFile& f, std::string_view text) {
 uint16_t FileClose(DosFile& f) {
   Charge(Costs::kDosCall);
   if (f.handle < 0) return 103;
+  std::string created;
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    if (dos.handles[i] == f.handle) created = std::move(dos.created[i]);
+  }
   ReleaseHandle(f.handle);
   const int rc = ::close(f.handle);
   f.handle = -1;
-  return rc == 0 ? 0 : 6;
+  if (rc != 0) return 6;
+  if (!created.empty() && CurrentHost()) CurrentHost()->FileWritten(created);
+  return 0;
 }
 
 uint16_t FileErase(std::string_view name) {

@@ -3,6 +3,7 @@
 // of machine time (the host chooses the next one), and reports the sound
 // devices' output as it happens.
 #include <cstdint>
+#include <string_view>
 
 namespace pc {
 
@@ -46,6 +47,11 @@ class Host {
     (void)hz;
     (void)ns;
   }
+
+  // A file the program created (FileCreate) has been closed: all it wrote
+  // is in the current directory under dos_name. A host that keeps no files
+  // of its own (the browser's) hands it to the reader here.
+  virtual void FileWritten(std::string_view dos_name) { (void)dos_name; }
 
   // A host that raises IRQ 0 itself (the desktop host, from its audio
   // callback through RaiseTimerInterrupt) returns true; machine time then

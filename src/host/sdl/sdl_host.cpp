@@ -99,20 +99,6 @@ bool BiosKeyForSdl(int32_t k, uint16_t mod, BiosKey& key) {
   return false;
 }
 
-bool Cp437ForUnicode(char32_t c, uint8_t& byte) {
-  if (c >= 32 && c < 127) {
-    byte = uint8_t(c);
-    return true;
-  }
-  for (int i = 128; i < 256; ++i) {
-    if (kCp437[i] == c) {
-      byte = uint8_t(i);
-      return true;
-    }
-  }
-  return false;
-}
-
 WindowFrame FitFrame(int window_w, int window_h) {
   const int w = std::max(1, std::min(window_w, window_h * 4 / 3)), h = std::max(1, w * 3 / 4);
   return WindowFrame{(window_w - w) / 2, (window_h - h) / 2, w, h};

@@ -44,8 +44,6 @@ int RunDesktop(const Options& options, void (*program)());
 // sdl_keycode is an SDL_Keycode, mod the SDL_Keymod. False for keys that
 // type text (they arrive as text) and for keys the BIOS does not know.
 bool BiosKeyForSdl(int32_t sdl_keycode, uint16_t mod, BiosKey& key);
-// Code page 437 byte for a Unicode character typed as text; false if none.
-bool Cp437ForUnicode(char32_t c, uint8_t& byte);
 
 // The 4:3 frame in a window of window_w x window_h pixels: as large as fits,
 // centred (the rest is black).

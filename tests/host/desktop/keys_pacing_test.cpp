@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "host/cp437.h"
 #include "host/sdl/sdl_host.h"
 
 namespace {

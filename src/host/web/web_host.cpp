@@ -1,0 +1,336 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+#include "host/display.h"
+#include "host/keys.h"
+#include "pc/clock.h"
+#include "pc/dos.h"
+#include "pc/host.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/mouse.h"
+#include "pc/video.h"
+
+// The page's side (page.js).
+EM_JS(void, vok_page_present, (const uint8_t* rgba, int width, int height),
+      { VokPage.present(rgba, width, height); });
+EM_JS(void, vok_page_download, (const char* name, const uint8_t* bytes, int size),
+      { VokPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, vok_page_ended, (), { VokPage.ended(); });
+EM_JS(void, vok_page_started, (), { VokPage.started(); });
+
+namespace host {
+namespace {
+
+constexpr int64_t kMs = 1'000'000;
+constexpr int64_t kCheckpointNs = 4 * kMs;
+// The ring of samples between the machine and the page's audio node. The
+// machine writes up to its present time; the node drains it at the audio
+// rate. kAudioLeadNs of silence go ahead of the first sample (and after an
+// underrun), enough for one frame of the machine and one buffer of the
+// node; more than kAudioMaxNs waiting (after a stall) is dropped.
+constexpr uint32_t kRingSize = 1 << 15;
+constexpr int64_t kAudioLeadNs = 60 * kMs;
+constexpr int64_t kAudioMaxNs = 250 * kMs;
+
+// Levels as the desktop host plays them: the card's held byte through its
+// coupling capacitor (a 5 Hz high-pass), the speaker as a square wave.
+constexpr double kCardStep = 200;
+constexpr double kSpeakerLevel = 6000;
+constexpr double kCouplingHz = 5;
+
+struct Page {
+  bool visible = true;
+  bool run_again = false;
+  int audio_rate_hz = 0;  // 0 until the reader's first key or click starts the audio
+};
+Page page;
+
+// The ring: written here, read by the page (vok_audio_* tell it where).
+struct AudioRing {
+  float samples[kRingSize] = {};
+  uint32_t write = 0, read = 0;  // free-running counts; the page moves read
+  uint32_t underruns = 0;        // counted by the page
+  uint32_t Filled() const { return write - read; }
+};
+AudioRing ring;
+
+int64_t WallNs() {
+  return int64_t(emscripten_get_now() * 1e6);
+}
+
+// The next start of a vertical retrace after t, in machine time.
+int64_t NextRetrace(int64_t t) {
+  const int64_t start = (t / pc::kFrameNs + 1) * pc::kFrameNs - pc::kRetraceNs;
+  return start > t ? start : start + pc::kFrameNs;
+}
+
+class WebHost : public pc::Host {
+ public:
+  explicit WebHost(std::string_view download_suffix) : download_suffix_(download_suffix) {}
+
+  int64_t Sync(int64_t& now_ns) override {
+    if (!page.visible) {
+      // Hidden: the machine stands still, and goes on from here.
+      const int64_t hidden_at = WallNs();
+      while (!page.visible) emscripten_sleep(100);
+      wall_origin_ns_ += WallNs() - hidden_at;
+      audio_started_ = false;  // the sound starts again with a fresh lead
+    }
+    bool yielded = false;
+    int64_t wall = MachineWall();
+    if (now_ns < wall - 100 * kMs) {
+      // Fallen behind (a slow step, a busy tab): machine time jumps.
+      now_ns = wall;
+    }
+    while (now_ns > wall + kMs) {
+      emscripten_sleep(unsigned((now_ns - wall) / kMs));
+      yielded = true;
+      wall = MachineWall();
+    }
+    Sound(now_ns);
+    if (now_ns >= next_frame_ns_) {
+      Present(now_ns);
+      next_frame_ns_ = NextRetrace(now_ns);
+      // A busy program still lets the page draw the frame and take input.
+      if (!yielded) emscripten_sleep(0);
+    }
+    return std::min(now_ns + kCheckpointNs, next_frame_ns_);
+  }
+
+  void DirectOutput(uint8_t sample, int64_t ns) override {
+    events_.push_back(Event{ns, sample, false});
+  }
+  void SpeakerChanged(uint16_t hz, int64_t ns) override { events_.push_back(Event{ns, hz, true}); }
+
+  void FileWritten(std::string_view dos_name) override {
+    if (dos_name.size() < download_suffix_.size() ||
+        dos_name.substr(dos_name.size() - download_suffix_.size()) != download_suffix_) {
+      return;
+    }
+    const std::string path = (pc::Config().directory / std::string(dos_name)).string();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    std::fclose(f);
+    vok_page_download(std::string(dos_name).c_str(), bytes.data(), int(bytes.size()));
+  }
+
+  // The final screen, shown until the reader asks for another run.
+  void ShowFinal() {
+    Present(pc::Now());
+    vok_page_ended();
+    while (!page.run_again) {
+      emscripten_sleep(50);
+      // The cursor keeps blinking at the prompt.
+      Present(pc::Now() + (WallNs() - wall_origin_ns_));
+    }
+    page.run_again = false;
+  }
+
+ private:
+  struct Event {
+    int64_t ns;
+    uint16_t value;
+    bool speaker;
+  };
+
+  int64_t MachineWall() const { return WallNs() - wall_origin_ns_; }
+
+  void Present(int64_t now_ns) {
+    DisplayState(now_ns, state_);
+    if (state_ == shown_) return;  // an idle screen costs no drawing
+    int width = 320, height = 200;
+    if (pc::CurrentMode() == pc::VideoMode::kGraphics) {
+      // Mode 13h straight from video memory through the DAC.
+      uint32_t colours[256];
+      const auto& dac = pc::Dac();
+      for (int i = 0; i < 256; ++i) {
+        const auto c = [&](int k) { return uint32_t((dac[size_t(i * 3 + k)] & 63) * 255 / 63); };
+        colours[i] = c(0) | c(1) << 8 | c(2) << 16 | 0xFF000000u;
+      }
+      rgba_.resize(320 * 200);
+      const uint8_t* fb = pc::MemPtr(pc::kFrameSeg, 0);
+      for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colours[fb[i]];
+    } else {
+      const Image img = RenderDisplay(now_ns);
+      width = img.width;
+      height = img.height;
+      rgba_.resize(size_t(width) * size_t(height));
+      for (size_t i = 0; i < rgba_.size(); ++i) {
+        const uint8_t* p = &img.rgb[i * 3];
+        rgba_[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+      }
+    }
+    vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height);
+    std::swap(shown_, state_);
+  }
+
+  // The samples up to machine time now_ns into the ring.
+  void Sound(int64_t now_ns) {
+    if (page.audio_rate_hz == 0) {
+      events_.clear();
+      return;
+    }
+    const double rate = page.audio_rate_hz;
+    if (!audio_started_ || ring.Filled() == 0) {
+      // A fresh start, or the node ran dry: the machine's present is
+      // kAudioLeadNs ahead of what the node plays next.
+      ring.read = ring.write;
+      audio_origin_ns_ = now_ns - kAudioLeadNs;
+      audio_next_ = 0;
+      audio_started_ = true;
+    }
+    const auto sample_at = [&](int64_t ns) {
+      return int64_t(std::ceil(double(ns - audio_origin_ns_) * rate / 1e9));
+    };
+    const int64_t end = sample_at(now_ns);
+    if (double(ring.Filled()) > double(kAudioMaxNs) * rate / 1e9) {
+      // The node stalled (a busy page): what it missed is dropped.
+      ring.read = ring.write;
+      audio_origin_ns_ = now_ns - kAudioLeadNs;
+      audio_next_ = 0;
+    }
+    size_t e = 0;
+    const double coupling = 2 * 3.14159265358979 * kCouplingHz / rate;
+    for (int64_t n = audio_next_; n < end; ++n) {
+      while (e < events_.size() && sample_at(events_[e].ns) <= n) {
+        if (events_[e].speaker) {
+          speaker_hz_ = events_[e].value;
+        } else {
+          card_byte_ = uint8_t(events_[e].value);
+        }
+        ++e;
+      }
+      const double level = (int(card_byte_) - 128) * kCardStep;
+      card_dc_ += (level - card_dc_) * coupling;
+      double v = level - card_dc_;
+      if (speaker_hz_) {
+        speaker_phase_ = std::fmod(speaker_phase_ + speaker_hz_ / rate, 1.0);
+        v += speaker_phase_ < 0.5 ? kSpeakerLevel : -kSpeakerLevel;
+      }
+      if (ring.Filled() < kRingSize) {
+        ring.samples[ring.write % kRingSize] = float(std::clamp(v / 32768.0, -1.0, 1.0));
+        ++ring.write;
+      }
+    }
+    audio_next_ = std::max(audio_next_, end);
+    for (; e < events_.size(); ++e) {
+      // Events before the start of the sound still set its levels.
+      if (events_[e].speaker) {
+        speaker_hz_ = events_[e].value;
+      } else {
+        card_byte_ = uint8_t(events_[e].value);
+      }
+    }
+    events_.clear();
+  }
+
+  std::string_view download_suffix_;
+  int64_t wall_origin_ns_ = WallNs();
+  int64_t next_frame_ns_ = 0;
+  std::vector<uint8_t> state_, shown_;
+  std::vector<uint32_t> rgba_;
+  std::vector<Event> events_;
+  bool audio_started_ = false;
+  int64_t audio_origin_ns_ = 0, audio_next_ = 0;
+  uint8_t card_byte_ = 128;
+  double card_dc_ = 0;
+  uint16_t speaker_hz_ = 0;
+  double speaker_phase_ = 0;
+};
+
+}  // namespace
+
+void RunWeb(const Options& options, void (*program)(), void (*reset)(),
+            std::string_view download_suffix) {
+  for (;;) {
+    WebHost web(download_suffix);
+    vok_page_started();
+    pc::PowerOn(options.machine, &web);
+    pc::TypeCommandLine("vok");
+    pc::RunProgram(program);
+    pc::ShowPromptAfterExit();
+    web.ShowFinal();
+    reset();
+  }
+}
+
+}  // namespace host
+
+// Called by the page between the machine's sleeps.
+extern "C" {
+
+// A character typed (a Unicode code point), as its code page 437 key.
+EMSCRIPTEN_KEEPALIVE void vok_key_text(uint32_t code_point) {
+  uint8_t byte = 0;
+  host::BiosKey key;
+  if (!host::Cp437ForUnicode(char32_t(code_point), byte)) return;
+  if (!host::KeyForChar(byte, key)) key = host::BiosKey{byte, 0};
+  pc::PushKey(key.ascii, key.scan);
+}
+
+// A key by its name in the headless scripts (esc, enter, f1, alt+x, ...);
+// false for a name the BIOS does not know.
+EMSCRIPTEN_KEEPALIVE bool vok_key_named(const char* name) {
+  host::BiosKey key;
+  if (!host::KeyByName(name, key)) return false;
+  pc::PushKey(key.ascii, key.scan);
+  return true;
+}
+
+// The pointer's hot spot to screen pixel x, y (320x200, in text mode too).
+EMSCRIPTEN_KEEPALIVE void vok_pointer(int x, int y) {
+  pc::MoveMouseToPixel(std::clamp(x, 0, 319), std::clamp(y, 0, 199));
+}
+
+EMSCRIPTEN_KEEPALIVE void vok_button(bool down) {
+  if (down) {
+    pc::ClickMouse(1);
+    pc::SetMouseButtons(1);
+  } else {
+    pc::ReleaseMouse(1);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void vok_visible(bool visible) {
+  host::page.visible = visible;
+}
+
+EMSCRIPTEN_KEEPALIVE void vok_run_again() {
+  host::page.run_again = true;
+}
+
+// The audio graph is running at rate_hz: from now on the machine's sound
+// goes into the ring.
+EMSCRIPTEN_KEEPALIVE void vok_audio_start(int rate_hz) {
+  host::page.audio_rate_hz = rate_hz;
+}
+
+// Where the page finds the ring: the samples, the ring's size, and the
+// write count, read count and underrun count (uint32 each, in that order).
+EMSCRIPTEN_KEEPALIVE const float* vok_audio_samples() {
+  return host::ring.samples;
+}
+EMSCRIPTEN_KEEPALIVE uint32_t vok_audio_ring_size() {
+  return host::kRingSize;
+}
+EMSCRIPTEN_KEEPALIVE const uint32_t* vok_audio_counts() {
+  return &host::ring.write;
+}
+
+}  // extern "C"
