@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
           libfreetype-dev fonts-pc openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip zip gzip
-          tidy w3m chromium)
+          tidy w3m chromium emscripten nodejs python3)
+# npm comes with Debian's nodejs as its own package, or inside another nodejs.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -17,6 +19,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# The browser test's driver (tests/web/package-lock.json pins it).
+if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error </dev/null
 fi
 
 for preset in "$@"; do

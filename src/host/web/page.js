@@ -199,6 +199,7 @@ var VokPage = (function () {
 
   return {
     page: page,
+    audioRate: () => (audio ? audio.sampleRate : 0),
     present: present,
     download: download,
     started: () => {

@@ -137,7 +137,7 @@ class WebHost : public pc::Host {
     while (!page.run_again) {
       emscripten_sleep(50);
       // The cursor keeps blinking at the prompt.
-      Present(pc::Now() + (WallNs() - wall_origin_ns_));
+      Present(std::max(pc::Now(), MachineWall()));
     }
     page.run_again = false;
   }

@@ -1,0 +1,63 @@
+// What the browser test and the web figures share: the site served on
+// 127.0.0.1 as any static server would (no special headers), Debian's
+// chromium through puppeteer-core, and the way to say "skipped".
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+
+// Without a browser the test cannot run: it says so, and fails only in CI.
+export function skip(why) {
+  console.log('skipped: ' + why);
+  process.exit(process.env.CI ? 1 : 0);
+}
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
+
+// Serves the folder's files, nothing else; counts the bytes sent.
+export function serve(dir) {
+  const served = { bytes: 0, requests: [] };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') ||
+                 'index.html';
+    const file = path.join(dir, path.basename(name));
+    served.requests.push(name);
+    if (path.basename(name) !== name || !fs.existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    served.bytes += body.length;
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    close: () => server.close(),
+  })));
+}
+
+export async function launchBrowser(extraArgs = []) {
+  let puppeteer;
+  try {
+    puppeteer = (await import('puppeteer-core')).default;
+  } catch {
+    skip('puppeteer-core is not installed (scripts/setup.sh installs it)');
+  }
+  let chromium = '';
+  try {
+    chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    skip('chromium is not installed (scripts/setup.sh installs it)');
+  }
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--mute-audio', ...extraArgs],
+  });
+}

@@ -1,0 +1,159 @@
+// The magazine in headless Chromium, driven as a reader would: load, answer
+// the prompt, reach the menu, open a review and page it, extract it, open
+// the text-mode screen, go back, stay in the menu, quit, run again. The
+// canvas must show the headless host's snapshots of the same screens pixel
+// for pixel, the extract must arrive as a download with the headless run's
+// name and bytes, the audio node must have taken the machine's samples with
+// no underrun over 30 s of play, and the console must stay free of errors.
+//   node browser_test.mjs VOK SITE_DIR
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchBrowser, serve, skip } from './browser.mjs';
+
+const [vok, site] = process.argv.slice(2);
+if (!fs.existsSync(path.join(site, 'vok.wasm'))) skip(`the web build is missing (${site})`);
+
+// The tour: [milliseconds after the previous step, key, snapshot after it].
+const tour = [
+  [1500, null, 'prompt'],
+  [0, 'n'],
+  [9000, '1'],
+  [1000, '1'],
+  [1000, '1'],
+  [2000, null, 'page1'],
+  [0, 'pgdn'],
+  [1500, null, 'page2'],
+  [0, 'alt+e'],
+  [2000, 'esc'],
+  [1000, 'esc'],
+  [1000, 'esc'],
+  [1000, '2'],
+  [1000, '2'],
+  [2000, null, 'ansi'],
+  [0, 'esc'],
+  [1000, 'esc'],
+  [14000, 'esc'],  // 30 s after the prompt's answer, in the menu with the balls
+];
+const puppeteerKeys = { esc: 'Escape', pgdn: 'PageDown' };
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vok-web-'));
+const fail = (why) => {
+  console.log('FAIL: ' + why);
+  process.exit(1);
+};
+
+// 1. The same tour on the headless host.
+const headless = path.join(work, 'headless');
+fs.mkdirSync(headless);
+let script = '';
+for (const [ms, key, shot] of tour) {
+  script += `wait ${ms}\n`;
+  if (key) script += `key ${key}\n`;
+  if (shot) script += `shot ${shot}\n`;
+}
+script += 'wait 15000\n';  // the closing screens, until the program ends by itself
+fs.writeFileSync(path.join(headless, 'tour.txt'), script);
+execFileSync(vok, ['--headless', '--script', 'tour.txt', '--out', '.'], { cwd: headless });
+const extracts = fs.readdirSync(headless).filter((f) => f.endsWith('.rev'));
+if (extracts.length !== 1) fail(`the headless run wrote ${extracts.length} extracts`);
+
+// 2. In the browser.
+const server = await serve(site);
+const browser = await launchBrowser();
+const errors = [];
+try {
+  const page = await browser.newPage();
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => VokPage.page.frames > 0, { timeout: 10000 });
+
+  // Waits until the canvas shows the headless snapshot (a blinking cursor
+  // may take a few frames to come round), at most 5 s.
+  const expectScreen = async (name) => {
+    const png = fs.readFileSync(path.join(headless, name + '.png')).toString('base64');
+    const differing = await page.evaluate(async (data) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const ref = document.createElement('canvas');
+      ref.width = img.width;
+      ref.height = img.height;
+      const rc = ref.getContext('2d');
+      rc.drawImage(img, 0, 0);
+      const want = rc.getImageData(0, 0, img.width, img.height).data;
+      const canvas = document.getElementById('screen');
+      let best = Infinity;
+      for (let tries = 0; tries < 100; ++tries) {
+        if (canvas.width === img.width && canvas.height === img.height) {
+          const got = canvas.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+          let n = 0;
+          for (let i = 0; i < got.length; i += 4) {
+            if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++n;
+          }
+          best = Math.min(best, n);
+          if (n === 0) return 0;
+        }
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return best;
+    }, png);
+    if (differing !== 0) fail(`${name}: ${differing} pixels differ from the headless host`);
+  };
+
+  let audioFrom = null;
+  for (const [ms, key, shot] of tour) {
+    await new Promise((r) => setTimeout(r, ms));
+    if (key && key.startsWith('alt+')) {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Key' + key.slice(4).toUpperCase());
+      await page.keyboard.up('Alt');
+    } else if (key) {
+      await page.keyboard.press(puppeteerKeys[key] || key);
+    }
+    if (key === 'n') audioFrom = await page.evaluate(() => ({ ...VokPage.page }));
+    if (shot) await expectScreen(shot);
+  }
+  const audio = await page.evaluate(() => ({ ...VokPage.page }));
+  await page.waitForFunction(() => VokPage.page.ended, { timeout: 30000 });
+  await expectScreen('final');
+
+  // The extract: a download with the DOS name and the same bytes.
+  const want = extracts[0];
+  for (let i = 0; i < 50 && !fs.existsSync(path.join(downloads, want)); ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  if (!fs.existsSync(path.join(downloads, want))) {
+    fail(`no download named ${want} (got ${fs.readdirSync(downloads).join(', ') || 'none'})`);
+  }
+  if (!fs.readFileSync(path.join(downloads, want)).equals(fs.readFileSync(path.join(headless, want)))) {
+    fail(`the downloaded ${want} differs from the headless run's`);
+  }
+
+  // The sound: the node took about 30 s of samples, and never ran dry.
+  const rate = await page.evaluate(() => VokPage.audioRate());
+  const seconds = (audio.audioFrames - audioFrom.audioFrames) / rate;
+  if (!(seconds > 27)) fail(`the audio node took only ${seconds.toFixed(1)} s of samples`);
+  if (audio.underruns !== 0) fail(`${audio.underruns} underruns`);
+
+  // Run again: a fresh machine at the DOS prompt, without a reload.
+  const frames = audio.frames;
+  await page.click('#again');
+  await page.waitForFunction((f) => !VokPage.page.ended && VokPage.page.frames > f, { timeout: 5000 },
+                             frames);
+  await expectScreen('prompt');
+  if (errors.length) fail('console errors: ' + errors.join(' | '));
+  console.log(`browser test passed: 6 screens equal, ${want} downloaded, ` +
+              `${seconds.toFixed(1)} s of sound at ${rate} Hz without underrun`);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
