@@ -21,9 +21,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-# The browser test's driver (tests/web/package-lock.json pins it).
-if [ ! -d tests/web/node_modules/puppeteer-core ]; then
-  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error </dev/null
+# The browser test's driver (tests/host/web/package-lock.json pins it).
+if [ ! -d tests/host/web/node_modules/puppeteer-core ]; then
+  npm ci --prefix tests/host/web --no-audit --no-fund --loglevel=error </dev/null
 fi
 
 for preset in "$@"; do

@@ -152,8 +152,8 @@ class WebHost : public pc::Host {
   int64_t MachineWall() const { return WallNs() - wall_origin_ns_; }
 
   void Present(int64_t now_ns) {
-    DisplayState(now_ns, state_);
-    if (state_ == shown_) return;  // an idle screen costs no drawing
+    const DisplayState state = CaptureDisplay(now_ns);
+    if (state == shown_) return;  // an idle screen costs no drawing
     int width = 320, height = 200;
     if (pc::CurrentMode() == pc::VideoMode::kGraphics) {
       // Mode 13h straight from video memory through the DAC.
@@ -177,7 +177,7 @@ class WebHost : public pc::Host {
       }
     }
     vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height);
-    std::swap(shown_, state_);
+    shown_ = state;
   }
 
   // The samples up to machine time now_ns into the ring.
@@ -243,7 +243,7 @@ class WebHost : public pc::Host {
   std::string_view download_suffix_;
   int64_t wall_origin_ns_ = WallNs();
   int64_t next_frame_ns_ = 0;
-  std::vector<uint8_t> state_, shown_;
+  DisplayState shown_;
   std::vector<uint32_t> rgba_;
   std::vector<Event> events_;
   bool audio_started_ = false;
@@ -256,8 +256,7 @@ class WebHost : public pc::Host {
 
 }  // namespace
 
-void RunWeb(const Options& options, void (*program)(), void (*reset)(),
-            std::string_view download_suffix) {
+void RunWeb(const Options& options, void (*program)(), std::string_view download_suffix) {
   for (;;) {
     WebHost web(download_suffix);
     vok_page_started();
@@ -266,7 +265,6 @@ void RunWeb(const Options& options, void (*program)(), void (*reset)(),
     pc::RunProgram(program);
     pc::ShowPromptAfterExit();
     web.ShowFinal();
-    reset();
   }
 }
 

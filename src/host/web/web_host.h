@@ -23,11 +23,12 @@ namespace host {
 
 // Runs the program on the page, again and again: after each run the canvas
 // keeps the final DOS prompt until the reader asks for another run, which
-// starts after reset() on a freshly powered-on machine. Files the program
+// starts on a freshly powered-on machine (the program resets its own
+// globals as it starts). Files the program
 // creates live in the page's memory; those whose names end with
 // download_suffix are handed to the reader as downloads when closed.
 // Never returns.
-[[noreturn]] void RunWeb(const Options& options, void (*program)(), void (*reset)(),
+[[noreturn]] void RunWeb(const Options& options, void (*program)(),
                          std::string_view download_suffix);
 
 }  // namespace host
