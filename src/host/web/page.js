@@ -6,7 +6,9 @@ var VokPage = (function () {
   'use strict';
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the canvas goes to the screen without waiting for the
+  // page's own frame (half the CPU of the usual path in Chromium).
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const again = document.getElementById('again');
   let image = null;
   let audio = null;
@@ -18,6 +20,7 @@ var VokPage = (function () {
     downloads: [],
     audioFrames: 0,
     underruns: 0,
+    underrunsAt: [],  // audio clock, ms
     ended: false,
   };
 
@@ -110,7 +113,10 @@ var VokPage = (function () {
       for (let i = 0; i < n; ++i) out[i] = HEAPF32[samples + ((read + i) & (size - 1))];
       out.fill(0, n);
       HEAPU32[counts + 1] = (read + n) >>> 0;
-      if (page.audioFrames > 0 && n < out.length) page.underruns++;
+      if (page.audioFrames > 0 && n < out.length) {
+        page.underruns++;
+        page.underrunsAt.push(Math.round(audio.currentTime * 1000));
+      }
       page.audioFrames += n;
     };
     node.connect(audio.destination);

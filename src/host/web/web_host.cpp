@@ -33,7 +33,6 @@ namespace host {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int64_t kCheckpointNs = 4 * kMs;
 // The ring of samples between the machine and the page's audio node. The
 // machine writes up to its present time; the node drains it at the audio
 // rate. kAudioLeadNs of silence go ahead of the first sample (and after an
@@ -105,7 +104,7 @@ class WebHost : public pc::Host {
       // A busy program still lets the page draw the frame and take input.
       if (!yielded) emscripten_sleep(0);
     }
-    return std::min(now_ns + kCheckpointNs, next_frame_ns_);
+    return next_frame_ns_;
   }
 
   void DirectOutput(uint8_t sample, int64_t ns) override {

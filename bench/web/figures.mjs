@@ -1,0 +1,94 @@
+// The web host's figures, measured in headless Chromium on this machine:
+// the bytes of a cold load (and that nothing is asked for after it), the
+// time from navigation to the start-up prompt on the canvas, the CPU of the
+// page's renderer process idle in the menu with the balls on, and the
+// memory (JS heap and wasm memory).
+//   node bench/web/figures.mjs [VOK] [SITE_DIR] [SECONDS]
+// VOK (default build/default/src/vok) makes the headless prompt to wait for.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchBrowser, serve } from '../../tests/host/web/browser.mjs';
+
+const [vok = 'build/default/src/vok', site = 'build/web/site', seconds = '10'] =
+    process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vok-web-figures-'));
+fs.writeFileSync(path.join(work, 'prompt.txt'), 'wait 1500\nshot prompt\n');
+execFileSync(path.resolve(vok), ['--headless', '--script', 'prompt.txt', '--out', '.'],
+             { cwd: work });
+const prompt = fs.readFileSync(path.join(work, 'prompt.png')).toString('base64');
+
+const server = await serve(site);
+const browser = await launchBrowser();
+const ticks = 100;  // USER_HZ, the unit of /proc/PID/stat's times
+const cpuTicks = (pid) => {
+  const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return Number(fields[11]) + Number(fields[12]);
+};
+// The renderer processes are the browser's children started with --type=renderer.
+const renderers = () => fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).filter((p) => {
+  try {
+    return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer');
+  } catch {
+    return false;
+  }
+});
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.goto(server.url, { waitUntil: 'load' });
+  // The prompt on the canvas: the first moment the canvas equals the
+  // headless host's picture of it (cursor in either phase).
+  const promptMs = await page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const ref = document.createElement('canvas');
+    ref.width = img.width;
+    ref.height = img.height;
+    ref.getContext('2d').drawImage(img, 0, 0);
+    const want = ref.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+    const canvas = document.getElementById('screen');
+    const cursorless = (i) => Math.floor(i / 4 / img.width) % 16 >= 14;  // cursor scan lines
+    for (let tries = 0; tries < 2000; ++tries) {
+      if (canvas.width === img.width && canvas.height === img.height) {
+        const got = canvas.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+        let same = true;
+        for (let i = 0; i < got.length && same; i += 4) {
+          same = cursorless(i) ||
+                 (got[i] === want[i] && got[i + 1] === want[i + 1] && got[i + 2] === want[i + 2]);
+        }
+        if (same) return performance.now();
+      }
+      await new Promise((r) => setTimeout(r, 5));
+    }
+    return -1;
+  }, prompt);
+  const loadBytes = server.served.bytes;
+  const loadRequests = server.served.requests.length;
+
+  await page.keyboard.press('n');
+  await sleep(12000);  // the intro, then the menu with its balls
+  const pids = renderers();
+  const before = pids.map(cpuTicks);
+  await sleep(Number(seconds) * 1000);
+  const after = pids.map(cpuTicks);
+  const cpu = after.reduce((sum, t, i) => sum + t - before[i], 0) * 100 / ticks / Number(seconds);
+  const metrics = await page.metrics();
+  const wasmBytes = await page.evaluate(() => HEAPU8.length);
+  const mb = (b) => (b / 1048576).toFixed(1);
+
+  console.log(`cold load:          ${(loadBytes / 1024).toFixed(0)} KB in ${loadRequests} requests` +
+              ` (${server.served.requests.length - loadRequests} more after the prompt)`);
+  console.log(`navigation->prompt: ${promptMs < 0 ? 'never' : promptMs.toFixed(0) + ' ms'}`);
+  console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s`);
+  console.log(`memory:             JS heap ${mb(metrics.JSHeapUsedSize)} MB + wasm ${mb(wasmBytes)} MB` +
+              ` = ${mb(metrics.JSHeapUsedSize + wasmBytes)} MB`);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
