@@ -82,7 +82,8 @@ try {
   const mb = (b) => (b / 1048576).toFixed(1);
 
   console.log(`cold load:          ${(loadBytes / 1024).toFixed(0)} KB in ${loadRequests} requests` +
-              ` (${server.served.requests.length - loadRequests} more after the prompt)`);
+              ` (${server.served.requests.slice(0, loadRequests).join(', ')}); after the prompt: ` +
+              (server.served.requests.slice(loadRequests).join(', ') || 'none'));
   console.log(`navigation->prompt: ${promptMs < 0 ? 'never' : promptMs.toFixed(0) + ' ms'}`);
   console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s`);
   console.log(`memory:             JS heap ${mb(metrics.JSHeapUsedSize)} MB + wasm ${mb(wasmBytes)} MB` +

@@ -32,7 +32,7 @@ export function serve(dir) {
     const body = fs.readFileSync(file);
     served.bytes += body.length;
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
+                         'Last-Modified': fs.statSync(file).mtime.toUTCString() });
     res.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({

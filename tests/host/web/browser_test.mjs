@@ -15,11 +15,14 @@ import { launchBrowser, serve, skip } from './browser.mjs';
 const [vok, site] = process.argv.slice(2);
 if (!fs.existsSync(path.join(site, 'vok.wasm'))) skip(`the web build is missing (${site})`);
 
-// The tour: [milliseconds after the previous step, key, snapshot after it].
+// The tour: [milliseconds after the previous step, key, snapshot after it,
+// 'hide' for a while with the tab hidden (which the headless run does not
+// see: the machine stands still meanwhile)].
 const tour = [
   [1500, null, 'prompt'],
   [0, 'n'],
-  [9000, '1'],
+  [9000, null, null, 'hide'],  // 2 s hidden in the menu: the machine stands still meanwhile
+  [0, '1'],
   [1000, '1'],
   [1000, '1'],
   [2000, null, 'page1'],
@@ -109,8 +112,23 @@ try {
   };
 
   let audioFrom = null;
-  for (const [ms, key, shot] of tour) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  let hiddenAudio = 0;
+  for (const [ms, key, shot, hide] of tour) {
     await new Promise((r) => setTimeout(r, ms));
+    if (hide) {
+      await setHidden(true);
+      await new Promise((r) => setTimeout(r, 300));
+      const before = await page.evaluate(() => ({ ...VokPage.page }));
+      await new Promise((r) => setTimeout(r, 1700));
+      const after = await page.evaluate(() => ({ ...VokPage.page }));
+      if (after.frames !== before.frames) fail('frames drawn while the tab was hidden');
+      hiddenAudio = after.audioFrames - before.audioFrames;
+      await setHidden(false);
+    }
     if (key && key.startsWith('alt+')) {
       await page.keyboard.down('Alt');
       await page.keyboard.press('Key' + key.slice(4).toUpperCase());
@@ -141,7 +159,8 @@ try {
   const rate = await page.evaluate(() => VokPage.audioRate());
   const seconds = (audio.audioFrames - audioFrom.audioFrames) / rate;
   if (!(seconds > 27)) fail(`the audio node took only ${seconds.toFixed(1)} s of samples`);
-  if (audio.underruns !== 0) fail(`${audio.underruns} underruns`);
+  if (audio.underruns !== 0) fail(`${audio.underruns} underruns (at ${audio.underrunsAt} ms)`);
+  if (hiddenAudio !== 0) fail(`the audio node took ${hiddenAudio} samples while the tab was hidden`);
 
   // Run again: a fresh machine at the DOS prompt, without a reload.
   const frames = audio.frames;
