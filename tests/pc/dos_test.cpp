@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pc/console.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 
@@ -59,6 +62,40 @@ TEST_F(Dos, FilesRoundTripInRecords) {
   ASSERT_EQ(pc::FileCreate(f, "a.dat", 1), 0);
   ASSERT_EQ(pc::FileClose(f), 0);
   EXPECT_EQ(fs::file_size(dir / "a.dat"), 0u);
+}
+
+// A host that notes every file handed to it, with its size at that moment.
+class FileHost : public pc::Host {
+ public:
+  explicit FileHost(fs::path dir) : dir_(std::move(dir)) {}
+  int64_t Sync(int64_t& now_ns) override { return now_ns + 1'000'000'000; }
+  void FileWritten(std::string_view name) override {
+    written.push_back(std::string(name) + ":" + std::to_string(fs::file_size(dir_ / name)));
+  }
+  std::vector<std::string> written;
+
+ private:
+  fs::path dir_;
+};
+
+TEST_F(Dos, ClosingACreatedFileHandsItToTheHostWhole) {
+  FileHost host(dir);
+  pc::MachineConfig config;
+  config.directory = dir;
+  pc::PowerOn(config, &host);
+  pc::DosFile a, b, c;
+  ASSERT_EQ(pc::FileCreate(a, "a.rev", 1), 0);
+  ASSERT_EQ(pc::FileCreate(b, "b.dat", 1), 0);
+  ASSERT_EQ(pc::FileWriteLine(a, "line"), 0);
+  ASSERT_EQ(pc::FileWrite(b, "xyz", 3), 0);
+  ASSERT_EQ(pc::FileClose(b), 0);
+  ASSERT_EQ(pc::FileClose(a), 0);
+  // Opened, not created: written to, but not the program's new file.
+  ASSERT_EQ(pc::FileOpen(c, "b.dat", 1), 0);
+  ASSERT_EQ(pc::FileWrite(c, "w", 1), 0);
+  ASSERT_EQ(pc::FileClose(c), 0);
+  EXPECT_EQ(pc::FileClose(c), 103);
+  EXPECT_EQ(host.written, (std::vector<std::string>{"b.dat:3", "a.rev:6"}));
 }
 
 TEST_F(Dos, FailuresGiveTheirDosCodes) {
