@@ -2,7 +2,9 @@
 // the bytes of a cold load (and that nothing is asked for after it), the
 // time from navigation to the start-up prompt on the canvas, the CPU of the
 // page's renderer process idle in the menu with the balls on, and the
-// memory (JS heap and wasm memory).
+// memory (JS heap and wasm memory), and the time from the key that turns
+// the sound on (Options, Toggle Sound) to its first sample leaving the audio
+// graph (the device's own output latency, as the browser reports it, added).
 //   node bench/web/figures.mjs [VOK] [SITE_DIR] [SECONDS]
 // VOK (default build/default/src/vok) makes the headless prompt to wait for.
 import { execFileSync } from 'node:child_process';
@@ -39,6 +41,28 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
+  // Watches the audio node's output for the first loud sample after a mark.
+  await page.evaluateOnNewDocument(() => {
+    const create = AudioContext.prototype.createScriptProcessor;
+    window.vokSound = { mark: 0, heardMs: 0 };
+    AudioContext.prototype.createScriptProcessor = function (...args) {
+      const context = this, node = create.apply(this, args);
+      // After the page's own handler has filled the buffer.
+      let handler = null;
+      Object.defineProperty(node, 'onaudioprocess', { get: () => handler, set: (f) => { handler = f; } });
+      node.addEventListener('audioprocess', (e) => {
+        if (handler) handler(e);
+        const w = window.vokSound, out = e.outputBuffer.getChannelData(0);
+        if (!w.mark || w.heardMs) return;
+        const i = out.findIndex((v) => Math.abs(v) > 0.003);
+        if (i < 0) return;
+        const stamp = context.getOutputTimestamp();
+        const at = e.playbackTime + i / context.sampleRate + (context.outputLatency || 0);
+        w.heardMs = stamp.performanceTime + (at - stamp.contextTime) * 1000;
+      });
+      return node;
+    };
+  });
   await page.goto(server.url, { waitUntil: 'load' });
   // The prompt on the canvas: the first moment the canvas equals the
   // headless host's picture of it (cursor in either phase).
@@ -78,6 +102,17 @@ try {
   const after = pids.map(cpuTicks);
   const cpu = after.reduce((sum, t, i) => sum + t - before[i], 0) * 100 / ticks / Number(seconds);
   const metrics = await page.metrics();
+  // Sound off, 3 s for the card's output to settle to silence, sound on.
+  await page.keyboard.press('5');
+  await sleep(1000);
+  await page.keyboard.press('1');
+  await sleep(3000);
+  await page.keyboard.press('5');
+  await sleep(1000);
+  await page.evaluate(() => { window.vokSound.mark = performance.now(); });
+  await page.keyboard.press('1');
+  await sleep(1500);
+  const sound = await page.evaluate(() => window.vokSound);
   const wasmBytes = await page.evaluate(() => HEAPU8.length);
   const mb = (b) => (b / 1048576).toFixed(1);
 
@@ -86,6 +121,7 @@ try {
               (server.served.requests.slice(loadRequests).join(', ') || 'none'));
   console.log(`navigation->prompt: ${promptMs < 0 ? 'never' : promptMs.toFixed(0) + ' ms'}`);
   console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s`);
+  console.log(`sound on -> heard:   ${sound.heardMs ? (sound.heardMs - sound.mark).toFixed(0) + ' ms' : 'never'}`);
   console.log(`memory:             JS heap ${mb(metrics.JSHeapUsedSize)} MB + wasm ${mb(wasmBytes)} MB` +
               ` = ${mb(metrics.JSHeapUsedSize + wasmBytes)} MB`);
 } finally {

@@ -103,7 +103,7 @@ var VokPage = (function () {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (audio || !Context) return;
     audio = new Context({ latencyHint: 'interactive' });
-    const node = audio.createScriptProcessor(1024, 0, 1);
+    const node = audio.createScriptProcessor(512, 0, 1);
     node.onaudioprocess = (e) => {
       const out = e.outputBuffer.getChannelData(0);
       const samples = _vok_audio_samples() >> 2, size = _vok_audio_ring_size();

@@ -36,11 +36,13 @@ constexpr int64_t kMs = 1'000'000;
 // The ring of samples between the machine and the page's audio node. The
 // machine writes up to its present time; the node drains it at the audio
 // rate. kAudioLeadNs of silence go ahead of the first sample (and after an
-// underrun), enough for one frame of the machine and one buffer of the
-// node; more than kAudioMaxNs waiting (after a stall) is dropped.
+// underrun), enough for one frame of the machine and two buffers of the
+// node. The ring never holds more than kAudioSlackNs beyond that: sound
+// that would play later (after machine time jumped ahead, or while the node
+// took less than its rate) is left out, so that a toggle is heard soon.
 constexpr uint32_t kRingSize = 1 << 15;
 constexpr int64_t kAudioLeadNs = 60 * kMs;
-constexpr int64_t kAudioMaxNs = 250 * kMs;
+constexpr int64_t kAudioSlackNs = 30 * kMs;
 
 // Levels as the desktop host plays them: the card's held byte through its
 // coupling capacitor (a 5 Hz high-pass), the speaker as a square wave.
@@ -198,11 +200,9 @@ class WebHost : public pc::Host {
       return int64_t(std::ceil(double(ns - audio_origin_ns_) * rate / 1e9));
     };
     const int64_t end = sample_at(now_ns);
-    if (double(ring.Filled()) > double(kAudioMaxNs) * rate / 1e9) {
-      // The node stalled (a busy page): what it missed is dropped.
-      ring.read = ring.write;
-      audio_origin_ns_ = now_ns - kAudioLeadNs;
-      audio_next_ = 0;
+    const int64_t most = int64_t(double(kAudioLeadNs + kAudioSlackNs) * rate / 1e9);
+    if (int64_t(ring.Filled()) + end - audio_next_ > most) {
+      audio_next_ = std::max(audio_next_, end - std::max<int64_t>(0, most - ring.Filled()));
     }
     size_t e = 0;
     const double coupling = 2 * 3.14159265358979 * kCouplingHz / rate;
@@ -229,7 +229,7 @@ class WebHost : public pc::Host {
     }
     audio_next_ = std::max(audio_next_, end);
     for (; e < events_.size(); ++e) {
-      // Events before the start of the sound still set its levels.
+      // Events that no sample reached yet still set the levels.
       if (events_[e].speaker) {
         speaker_hz_ = events_[e].value;
       } else {
