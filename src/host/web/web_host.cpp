@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,9 +11,11 @@
 #include "host/cp437.h"
 #include "host/display.h"
 #include "host/keys.h"
+#include "host/output_stage.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
+#include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -44,12 +45,6 @@ constexpr uint32_t kRingSize = 1 << 15;
 constexpr int64_t kAudioLeadNs = 60 * kMs;
 constexpr int64_t kAudioSlackNs = 30 * kMs;
 
-// Levels as the desktop host plays them: the card's held byte through its
-// coupling capacitor (a 5 Hz high-pass), the speaker as a square wave.
-constexpr double kCardStep = 200;
-constexpr double kSpeakerLevel = 6000;
-constexpr double kCouplingHz = 5;
-
 struct Page {
   bool visible = true;
   bool run_again = false;
@@ -78,7 +73,8 @@ int64_t NextRetrace(int64_t t) {
 
 class WebHost : public pc::Host {
  public:
-  explicit WebHost(std::string_view download_suffix) : download_suffix_(download_suffix) {}
+  WebHost(SoundFilter filter, std::string_view download_suffix)
+      : download_suffix_(download_suffix), filter_(filter) {}
 
   int64_t Sync(int64_t& now_ns) override {
     if (!page.visible) {
@@ -181,62 +177,58 @@ class WebHost : public pc::Host {
     shown_ = state;
   }
 
-  // The samples up to machine time now_ns into the ring.
+  // The card's bytes and the speaker's tones through the output stage, and
+  // its samples up to machine time now_ns into the ring.
   void Sound(int64_t now_ns) {
     if (page.audio_rate_hz == 0) {
       events_.clear();
       return;
     }
-    const double rate = page.audio_rate_hz;
-    if (!audio_started_ || ring.Filled() == 0) {
-      // A fresh start, or the node ran dry: the machine's present is
-      // kAudioLeadNs ahead of what the node plays next.
-      ring.read = ring.write;
+    if (!audio_started_) {
+      // The stage's sample 0 is kAudioLeadNs before the machine's present.
+      ResetOutputStage(stage_, filter_, uint32_t(page.audio_rate_hz), 0);
       audio_origin_ns_ = now_ns - kAudioLeadNs;
-      audio_next_ = 0;
+      ring.read = ring.write;
       audio_started_ = true;
     }
-    const auto sample_at = [&](int64_t ns) {
-      return int64_t(std::ceil(double(ns - audio_origin_ns_) * rate / 1e9));
-    };
-    const int64_t end = sample_at(now_ns);
-    const int64_t most = int64_t(double(kAudioLeadNs + kAudioSlackNs) * rate / 1e9);
-    if (int64_t(ring.Filled()) + end - audio_next_ > most) {
-      audio_next_ = std::max(audio_next_, end - std::max<int64_t>(0, most - ring.Filled()));
-    }
-    size_t e = 0;
-    const double coupling = 2 * 3.14159265358979 * kCouplingHz / rate;
-    for (int64_t n = audio_next_; n < end; ++n) {
-      while (e < events_.size() && sample_at(events_[e].ns) <= n) {
-        if (events_[e].speaker) {
-          speaker_hz_ = events_[e].value;
-        } else {
-          card_byte_ = uint8_t(events_[e].value);
-        }
-        ++e;
-      }
-      const double level = (int(card_byte_) - 128) * kCardStep;
-      card_dc_ += (level - card_dc_) * coupling;
-      double v = level - card_dc_;
-      if (speaker_hz_) {
-        speaker_phase_ = std::fmod(speaker_phase_ + speaker_hz_ / rate, 1.0);
-        v += speaker_phase_ < 0.5 ? kSpeakerLevel : -kSpeakerLevel;
-      }
-      if (ring.Filled() < kRingSize) {
-        ring.samples[ring.write % kRingSize] = float(std::clamp(v / 32768.0, -1.0, 1.0));
-        ++ring.write;
-      }
-    }
-    audio_next_ = std::max(audio_next_, end);
-    for (; e < events_.size(); ++e) {
-      // Events that no sample reached yet still set the levels.
-      if (events_[e].speaker) {
-        speaker_hz_ = events_[e].value;
+    pulled_.clear();
+    for (const Event& e : events_) {
+      PullUntil(e.ns);
+      if (e.speaker) {
+        FeedSpeakerTone(stage_, e.value, double(e.ns - audio_origin_ns_));
       } else {
-        card_byte_ = uint8_t(events_[e].value);
+        SetCardRate(stage_, double(pc::kPitHz) / pc::TimerDivisor());
+        FeedCardByte(stage_, uint8_t(e.value), double(e.ns - audio_origin_ns_));
       }
     }
     events_.clear();
+    PullUntil(now_ns);
+    const auto samples = [](int64_t ns) { return ns * page.audio_rate_hz / 1'000'000'000; };
+    if (ring.Filled() == 0 && !pulled_.empty()) {
+      // The node ran dry: it gets kAudioLeadNs ahead again, the level held.
+      for (int64_t n = samples(kAudioLeadNs) - int64_t(pulled_.size()); n > 0; --n) {
+        Put(ring.samples[(ring.write - 1) % kRingSize]);
+      }
+    }
+    // What would play more than kAudioSlackNs late is left out.
+    const int64_t room = samples(kAudioLeadNs + kAudioSlackNs) - int64_t(ring.Filled());
+    const size_t skip =
+        size_t(std::max<int64_t>(0, int64_t(pulled_.size()) - std::max<int64_t>(0, room)));
+    for (size_t i = skip; i < pulled_.size(); ++i) Put(float(pulled_[i]) / 32768.0f);
+  }
+
+  void PullUntil(int64_t ns) {
+    const int64_t due = SampleAt(stage_, double(ns - audio_origin_ns_)) - stage_.next;
+    if (due <= 0) return;
+    const size_t have = pulled_.size();
+    pulled_.resize(have + size_t(due));
+    PullSamples(stage_, pulled_.data() + have, int(due));
+  }
+
+  static void Put(float v) {
+    if (ring.Filled() >= kRingSize) return;
+    ring.samples[ring.write % kRingSize] = v;
+    ++ring.write;
   }
 
   std::string_view download_suffix_;
@@ -245,19 +237,18 @@ class WebHost : public pc::Host {
   DisplayState shown_;
   std::vector<uint32_t> rgba_;
   std::vector<Event> events_;
+  SoundFilter filter_;
+  OutputStage stage_;
+  std::vector<int16_t> pulled_;
   bool audio_started_ = false;
-  int64_t audio_origin_ns_ = 0, audio_next_ = 0;
-  uint8_t card_byte_ = 128;
-  double card_dc_ = 0;
-  uint16_t speaker_hz_ = 0;
-  double speaker_phase_ = 0;
+  int64_t audio_origin_ns_ = 0;
 };
 
 }  // namespace
 
 void RunWeb(const Options& options, void (*program)(), std::string_view download_suffix) {
   for (;;) {
-    WebHost web(download_suffix);
+    WebHost web(options.sound_filter, download_suffix);
     vok_page_started();
     pc::PowerOn(options.machine, &web);
     pc::TypeCommandLine("vok");

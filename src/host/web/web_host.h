@@ -10,8 +10,9 @@
 // on from where it stood, without catching up. Frames go to the canvas at
 // the start of each retrace, and only when the display changed. The timer
 // interrupts come from machine time; the card's bytes and the speaker's
-// tones, with their machine times, become samples at the page's audio rate
-// in a ring that the page's audio node drains.
+// tones, with their machine times, go through the output stage (with the
+// options' filter) into a ring of samples at the page's audio rate, which
+// the page's audio node drains.
 //
 // The page (page.js) owns the canvas, the buttons and the audio graph; its
 // side of the seam is declared in web_host.cpp.
