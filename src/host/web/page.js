@@ -10,7 +10,6 @@ var VokPage = (function () {
   // page's own frame (half the CPU of the usual path in Chromium).
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const again = document.getElementById('again');
-  let image = null;
   let audio = null;
 
   // What the machine sees of the page, for the tests and the figures.
@@ -47,15 +46,15 @@ var VokPage = (function () {
   }
   window.addEventListener('resize', layout);
 
+  // The machine's pixels as they lie in its memory (a view, not a copy).
   function present(rgba, width, height) {
-    if (!image || image.width !== width || image.height !== height) {
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      image = context.createImageData(width, height);
       layout();
     }
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    context.putImageData(image, 0, 0);
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
     if (page.frames++ === 0) page.firstFrameMs = performance.now();
   }
 
