@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "host/display.h"
 #include "host/keys.h"
 #include "host/output_stage.h"
+#include "host/read_file.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -56,7 +56,6 @@ Page page;
 struct AudioRing {
   float samples[kRingSize] = {};
   uint32_t write = 0, read = 0;  // free-running counts; the page moves read
-  uint32_t underruns = 0;        // counted by the page
   uint32_t Filled() const { return write - read; }
 };
 AudioRing ring;
@@ -115,15 +114,8 @@ class WebHost : public pc::Host {
         dos_name.substr(dos_name.size() - download_suffix_.size()) != download_suffix_) {
       return;
     }
-    const std::string path = (pc::Config().directory / std::string(dos_name)).string();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
-      bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    std::fclose(f);
+    if (!ReadFile(pc::Config().directory / std::string(dos_name), bytes)) return;
     vok_page_download(std::string(dos_name).c_str(), bytes.data(), int(bytes.size()));
   }
 
@@ -310,7 +302,7 @@ EMSCRIPTEN_KEEPALIVE void vok_audio_start(int rate_hz) {
 }
 
 // Where the page finds the ring: the samples, the ring's size, and the
-// write count, read count and underrun count (uint32 each, in that order).
+// write and read counts (uint32 each, in that order).
 EMSCRIPTEN_KEEPALIVE const float* vok_audio_samples() {
   return host::ring.samples;
 }
