@@ -11,6 +11,7 @@ var VokPage = (function () {
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const again = document.getElementById('again');
   let audio = null;
+  let flowing = false;
 
   // What the machine sees of the page, for the tests and the figures.
   const page = {
@@ -112,11 +113,14 @@ var VokPage = (function () {
       for (let i = 0; i < n; ++i) out[i] = HEAPF32[samples + ((read + i) & (size - 1))];
       out.fill(0, n);
       HEAPU32[counts + 1] = (read + n) >>> 0;
-      if (page.audioFrames > 0 && n < out.length) {
+      // Short of samples while they flow (not before the machine's first
+      // ones, nor around a hidden spell, when the machine stands still).
+      if (flowing && n < out.length) {
         page.underruns++;
         page.underrunsAt.push(Math.round(audio.currentTime * 1000));
       }
       page.audioFrames += n;
+      flowing = flowing || (n > 0 && !document.hidden);
     };
     node.connect(audio.destination);
     _vok_audio_start(audio.sampleRate);
@@ -191,6 +195,7 @@ var VokPage = (function () {
 
   document.addEventListener('visibilitychange', () => {
     _vok_visible(!document.hidden);
+    flowing = false;
     if (audio) document.hidden ? audio.suspend() : audio.resume();
   });
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "host/display.h"
 #include "host/keys.h"
 #include "host/output_stage.h"
-#include "host/read_file.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -114,8 +114,17 @@ class WebHost : public pc::Host {
         dos_name.substr(dos_name.size() - download_suffix_.size()) != download_suffix_) {
       return;
     }
+    // Read with stdio, not ReadFile: its ifstream brings the iostream and
+    // locale code into the page, 300 KB of wasm.
+    const std::string path = (pc::Config().directory / std::string(dos_name)).string();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
     std::vector<uint8_t> bytes;
-    if (!ReadFile(pc::Config().directory / std::string(dos_name), bytes)) return;
+    uint8_t chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    std::fclose(f);
     vok_page_download(std::string(dos_name).c_str(), bytes.data(), int(bytes.size()));
   }
 

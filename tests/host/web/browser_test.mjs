@@ -22,7 +22,7 @@ if (!fs.existsSync(path.join(site, 'vok.wasm'))) skip(`the web build is missing 
 const tour = [
   [1500, null, 'prompt'],
   [0, 'n'],
-  [9000, null, null, 'hide'],  // 2 s hidden in the menu: the machine stands still meanwhile
+  [10000, null, null, 'hide'],  // 2 s hidden in the menu: the machine stands still meanwhile
   [0, '1'],
   [1000, '1'],
   [1000, '1'],
@@ -129,6 +129,7 @@ try {
       if (after.frames !== before.frames) fail('frames drawn while the tab was hidden');
       hiddenAudio = after.audioFrames - before.audioFrames;
       await setHidden(false);
+      await new Promise((r) => setTimeout(r, 500));  // the sound restarts with a fresh lead
     }
     if (key && key.startsWith('alt+')) {
       await page.keyboard.down('Alt');
@@ -137,8 +138,9 @@ try {
     } else if (key) {
       await page.keyboard.press(puppeteerKeys[key] || key);
     }
-    // The sound is counted from the menu on (the start-up and the intro
-    // compute in long stretches that a page's single thread cannot fill).
+    // The sound is counted from the menu on, after the hidden spell (the
+    // start-up and the intro compute in long stretches that a page's single
+    // thread cannot fill, and a tab shown again restarts its sound).
     if (hide) audioFrom = await page.evaluate(() => ({ ...VokPage.page }));
     if (shot) await expectScreen(shot);
   }
