@@ -1,29 +1,10 @@
-// vok: the magazine from the DOS prompt, on the first host of the table
-// that the command line chooses.
+// vok: the magazine from the DOS prompt, on the first host of this build's
+// table (hosts.h) that the command line chooses.
 #include <cstdio>
 
-#include "export/export.h"
-#include "host/headless.h"
 #include "host/options.h"
-#include "host/sdl/sdl_host.h"
+#include "hosts.h"
 #include "shell/vok.h"
-
-namespace {
-
-struct HostEntry {
-  const char* name;
-  bool (*chosen)(const host::Options& options);
-  int (*run)(const host::Options& options, void (*program)());
-};
-
-constexpr HostEntry kHosts[] = {
-    {"export", [](const host::Options& o) { return !o.export_dir.empty(); },
-     archive::RunExportHost},
-    {"headless", [](const host::Options& o) { return o.headless; }, host::RunHeadless},
-    {"desktop", [](const host::Options&) { return true; }, host::RunDesktop},
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   host::Options options;
