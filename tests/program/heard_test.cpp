@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../host/spectrum.h"
+#include "band_levels.h"
 #include "host/output_stage.h"
 #include "tour.h"
 

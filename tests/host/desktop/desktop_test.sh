@@ -8,7 +8,7 @@
 # mid-run and SIGTERM must end it cleanly too.
 #   desktop_test.sh VOK X_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
-vok=$1 x_window=$2 compare=$3 compare_spectrum=$4
+vok=$1 x_window=$2 compare=$3 compare_bands=$4
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
 done
@@ -76,7 +76,7 @@ cd "$work/window"
 "$compare" --window window1.png "$work/headless/page1.png" || fail "the window shows another first page"
 "$compare" "${shots[1]}" "$work/headless/page2.png" || fail "second page differs from the headless host"
 "$compare" --window window2.png "$work/headless/page2.png" || fail "the window shows another second page"
-"$compare_spectrum" "${recordings[0]}" "$work/headless/heard.wav" 10.7 19 ||
+"$compare_bands" "${recordings[0]}" "$work/headless/heard.wav" 10.7 19 ||
   fail "what the window played has another spectrum than the headless --wav-heard"
 
 # 3. Closing the window mid-run, and SIGTERM, leave no data files.

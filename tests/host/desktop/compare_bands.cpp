@@ -1,15 +1,15 @@
-// compare_spectrum HEARD.wav REFERENCE.wav FROM TO: whether HEARD has the
+// compare_bands HEARD.wav REFERENCE.wav FROM TO: whether HEARD has the
 // spectrum shape of REFERENCE's seconds FROM..TO: the share of the power in
 // each band, to 3 dB, for the bands that hold more than -60 dB of it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "../spectrum.h"
+#include "band_levels.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: compare_spectrum HEARD.wav REFERENCE.wav FROM TO\n");
+    std::fprintf(stderr, "usage: compare_bands HEARD.wav REFERENCE.wav FROM TO\n");
     return 2;
   }
   Recording heard, reference;
