@@ -19,6 +19,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "power_on.h"
+#include "test_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -66,9 +67,7 @@ TEST(Ansilove, BulletinBoardScreensMatchCellByCell) {
     GTEST_SKIP() << "no assets/ansi";
   }
   if (std::system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ansilove";
-  const fs::path work = fs::temp_directory_path() / "vok-ansilove-test";
-  fs::remove_all(work);
-  fs::create_directories(work);
+  const fs::path work = FreshTestDir("ansilove");
   int screens = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(source) / "assets" / "ansi")) {
     if (entry.path().extension() != ".ans") continue;

@@ -13,6 +13,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "test_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,11 +42,7 @@ bool IsRuntimeReport(const std::string& line, int code) {
 class EmbeddedFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vok-embedded-" +
-           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshDirForThisTest("embedded");
     PowerOn(560u * 1024u);
   }
   void TearDown() override {

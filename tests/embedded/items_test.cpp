@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "issue_files.h"
+#include "test_dir.h"
 #include "zip_file.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,7 @@ TEST(EmbeddedItems, UnzipExtractsTheIssuesFiles) {
       {"TextBlob", TextBlob, 6, IssueFile("vokissue.txt")},
       {"AdvertPictureBlob", AdvertPictureBlob, 0, IssueFile("advert_picture.bin")},
   };
-  const fs::path dir = fs::temp_directory_path() / "vok-embedded-items";
-  fs::create_directories(dir);
+  const fs::path dir = FreshTestDir("embedded-items");
   for (const auto& c : cases) {
     const std::vector<uint8_t> item(c.item.bytes, c.item.bytes + 2 + c.item.compressed_size);
     EXPECT_EQ(item[0] | item[1] << 8, c.flags) << c.name;

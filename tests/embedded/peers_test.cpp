@@ -8,6 +8,7 @@
 #include "embedded/explode.h"
 #include "implode/implode.h"
 #include "test_data.h"
+#include "test_dir.h"
 #include "zip_file.h"
 
 namespace fs = std::filesystem;
@@ -15,8 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(Peers, UnzipExtractsOurStreamsByteForByte) {
-  const fs::path dir = fs::temp_directory_path() / "vok-implode-peers";
-  fs::create_directories(dir);
+  const fs::path dir = FreshTestDir("implode-peers");
   for (const TestInput& input : TestInputs()) {
     for (uint16_t flags : {0, 2, 4, 6}) {
       const fs::path zip = dir / "item.zip";

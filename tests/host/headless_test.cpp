@@ -19,6 +19,7 @@
 #include "pc/ports.h"
 #include "pc/timing.h"
 #include "pc/video.h"
+#include "test_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -53,13 +54,7 @@ void TinyProgram() {
 
 class Headless : public ::testing::Test {
  protected:
-  void SetUp() override {
-    out = fs::temp_directory_path() /
-          ("vok-headless-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(out);
-    fs::create_directories(out);
-  }
+  void SetUp() override { out = FreshDirForThisTest("headless"); }
   void TearDown() override { fs::remove_all(out); }
   fs::path out;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "issue_source.h"
+#include "test_dir.h"
 
 namespace {
 
@@ -220,9 +221,7 @@ TEST(IssueCompiler, WritesRecordsAndLines) {
 }
 
 TEST(IssueCompiler, ReadsTheFolderInNameOrder) {
-  const auto dir = std::filesystem::temp_directory_path() / "issuec_folder_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = FreshTestDir("issuec-folder");
   for (const char* name : {"10-late.txt", "02-early.txt", "CMakeLists.txt", "notes.md"}) {
     std::ofstream(dir / name) << name;
   }

@@ -14,6 +14,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "test_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -29,11 +30,7 @@ std::string ScreenRow(int row) {
 class Dos : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vok-dos-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshDirForThisTest("dos");
     pc::MachineConfig config;
     config.directory = dir;
     config.heap_bytes = 64 * 1024;

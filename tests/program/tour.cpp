@@ -37,6 +37,8 @@ Picture ReadShot(const TourResult& tour, const std::string& shot) {
 TourResult RunTour(const std::string& name, const std::string& script, const std::string& options,
                    void (*prepare)(const fs::path&)) {
   TourResult result;
+  // Kept after the run for a look at what went wrong, and so named for the
+  // tour alone: the next run of the same tour starts by removing it.
   result.dir = fs::temp_directory_path() / ("vok-tour-" + name);
   fs::remove_all(result.dir);
   fs::create_directories(result.dir);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "song_file.h"
+#include "test_dir.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ TEST(SongPlayers, XmpSeesFourChannelsAnd31Samples) {
 
 TEST(SongPlayers, OpenmptRendersAtLeast90Seconds) {
   if (!Installed("openmpt123")) GTEST_SKIP() << "openmpt123 not installed";
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vok_song_test";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = FreshTestDir("song");
   std::filesystem::copy_file(SongPath(), folder / "afterglow.mod",
                              std::filesystem::copy_options::overwrite_existing);
   const std::filesystem::path wav = folder / "afterglow.mod.wav";

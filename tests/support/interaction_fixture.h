@@ -25,6 +25,7 @@
 #include "pc/video.h"
 #include "power_on.h"
 #include "shell/vok.h"
+#include "test_dir.h"
 #include "vga/balls.h"
 #include "vga/font.h"
 #include "vga/pointer.h"
@@ -84,11 +85,7 @@ inline std::array<uint8_t, 3> Entry(int i) {
 class Interaction : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          (std::string("vok-interaction-") + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = FreshDirForThisTest("interaction");
     pc::MachineConfig config;
     config.blaster_base = 0;
     config.directory = dir;

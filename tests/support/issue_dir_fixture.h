@@ -12,15 +12,12 @@
 #include "content/issue_files.h"
 #include "pc/machine.h"
 #include "power_on.h"
+#include "test_dir.h"
 
 class IssueDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          (std::string("vok-content-") + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = FreshDirForThisTest("content");
     pc::MachineConfig config;
     config.directory = dir;
     PowerOnProgram(config, nullptr);
