@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchBrowser, serve } from '../../tests/host/web/browser.mjs';
+import { launchBrowser, serve, watchCanvas } from '../../tests/host/web/browser.mjs';
 
 const [vok = 'build/default/src/vok', site = 'build/web/site', seconds = '10'] =
     process.argv.slice(2);
@@ -66,31 +66,8 @@ try {
   await page.goto(server.url, { waitUntil: 'load' });
   // The prompt on the canvas: the first moment the canvas equals the
   // headless host's picture of it (cursor in either phase).
-  const promptMs = await page.evaluate(async (data) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const ref = document.createElement('canvas');
-    ref.width = img.width;
-    ref.height = img.height;
-    ref.getContext('2d').drawImage(img, 0, 0);
-    const want = ref.getContext('2d').getImageData(0, 0, img.width, img.height).data;
-    const canvas = document.getElementById('screen');
-    const cursorless = (i) => Math.floor(i / 4 / img.width) % 16 >= 14;  // cursor scan lines
-    for (let tries = 0; tries < 2000; ++tries) {
-      if (canvas.width === img.width && canvas.height === img.height) {
-        const got = canvas.getContext('2d').getImageData(0, 0, img.width, img.height).data;
-        let same = true;
-        for (let i = 0; i < got.length && same; i += 4) {
-          same = cursorless(i) ||
-                 (got[i] === want[i] && got[i + 1] === want[i + 1] && got[i + 2] === want[i + 2]);
-        }
-        if (same) return performance.now();
-      }
-      await new Promise((r) => setTimeout(r, 5));
-    }
-    return -1;
-  }, prompt);
+  const promptMs =
+      (await watchCanvas(page, prompt, { tries: 2000, pauseMs: 5, skipCursor: true })).matchedMs;
   const loadBytes = server.served.bytes;
   const loadRequests = server.served.requests.length;
 

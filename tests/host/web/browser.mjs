@@ -61,3 +61,38 @@ export async function launchBrowser(extraArgs = []) {
     args: ['--no-sandbox', '--mute-audio', ...extraArgs],
   });
 }
+
+// Watches the page's canvas until it shows the PNG (base64) pixel for pixel,
+// trying `tries` times `pauseMs` apart; rows whose index within a 16-row
+// cell is 14 or 15 (the text cursor's scan lines) are skipped when
+// `skipCursor`. Gives when it matched (performance.now(), or -1) and the
+// fewest pixels that differed.
+export function watchCanvas(page, png, { tries, pauseMs, skipCursor = false }) {
+  return page.evaluate(async (data, tries, pauseMs, skipCursor) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const ref = document.createElement('canvas');
+    ref.width = img.width;
+    ref.height = img.height;
+    ref.getContext('2d').drawImage(img, 0, 0);
+    const want = ref.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+    const canvas = document.getElementById('screen');
+    const skipped = (i) => skipCursor && Math.floor(i / 4 / img.width) % 16 >= 14;
+    let fewest = Infinity;
+    for (let t = 0; t < tries; ++t) {
+      if (canvas.width === img.width && canvas.height === img.height) {
+        const got = canvas.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+        let n = 0;
+        for (let i = 0; i < got.length; i += 4) {
+          if (skipped(i)) continue;
+          if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++n;
+        }
+        fewest = Math.min(fewest, n);
+        if (n === 0) return { matchedMs: performance.now(), differing: 0 };
+      }
+      await new Promise((r) => setTimeout(r, pauseMs));
+    }
+    return { matchedMs: -1, differing: fewest };
+  }, png, tries, pauseMs, skipCursor);
+}

@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchBrowser, serve, skip } from './browser.mjs';
+import { launchBrowser, serve, skip, watchCanvas } from './browser.mjs';
 
 const [vok, site] = process.argv.slice(2);
 if (!fs.existsSync(path.join(site, 'vok.wasm'))) skip(`the web build is missing (${site})`);
@@ -83,32 +83,7 @@ try {
   // may take a few frames to come round), at most 5 s.
   const expectScreen = async (name) => {
     const png = fs.readFileSync(path.join(headless, name + '.png')).toString('base64');
-    const differing = await page.evaluate(async (data) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + data;
-      await img.decode();
-      const ref = document.createElement('canvas');
-      ref.width = img.width;
-      ref.height = img.height;
-      const rc = ref.getContext('2d');
-      rc.drawImage(img, 0, 0);
-      const want = rc.getImageData(0, 0, img.width, img.height).data;
-      const canvas = document.getElementById('screen');
-      let best = Infinity;
-      for (let tries = 0; tries < 100; ++tries) {
-        if (canvas.width === img.width && canvas.height === img.height) {
-          const got = canvas.getContext('2d').getImageData(0, 0, img.width, img.height).data;
-          let n = 0;
-          for (let i = 0; i < got.length; i += 4) {
-            if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++n;
-          }
-          best = Math.min(best, n);
-          if (n === 0) return 0;
-        }
-        await new Promise((r) => setTimeout(r, 50));
-      }
-      return best;
-    }, png);
+    const { differing } = await watchCanvas(page, png, { tries: 100, pauseMs: 50 });
     if (differing !== 0) fail(`${name}: ${differing} pixels differ from the headless host`);
   };
 
