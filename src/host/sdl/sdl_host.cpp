@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "host/cp437.h"
 #include "host/display.h"
 #include "host/png.h"
+#include "host/sdl/x11_blit.h"
 #include "host/wav.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
@@ -33,6 +35,7 @@ namespace {
 constexpr int64_t kMs = 1'000'000;
 // The longest an idle program waits without a look at the quit signal.
 constexpr int64_t kIdleWakeNs = 100 * kMs;
+constexpr int64_t kPumpNs = 100 * kMs;
 std::atomic<bool> quit_signal{false};
 
 int64_t WallNs() {
@@ -124,6 +127,8 @@ SdlHost::~SdlHost() {
     std::fprintf(stderr, "vok: the sound stuttered %d times (the audio device ran dry)\n",
                  underruns_);
   }
+  x11_.reset();
+  if (x11_format_) SDL_FreeFormat(x11_format_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -159,6 +164,8 @@ bool SdlHost::Open(SoundFilter filter, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   SDL_ShowCursor(SDL_DISABLE);
+  x11_ = X11Blit::Open(window_);
+  if (x11_) x11_format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
   SDL_StartTextInput();
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -286,6 +293,16 @@ void SdlHost::Screenshot() {
 }
 
 void SdlHost::PumpEvents() {
+  // SDL's pump costs a few reads of the X connection each time; on X11 it
+  // runs when the server has sent something, or SDL has events of its own
+  // queued, and at least every kPumpNs for what SDL does on its own time.
+  const int64_t wall = WallNs();
+  if (x11_ && !x11_->EventsWaiting() && wall - pumped_ns_ < kPumpNs &&
+      SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+    if (quit_signal) pc::RequestQuit();
+    return;
+  }
+  pumped_ns_ = wall;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -368,124 +385,191 @@ bool SdlHost::DisplayUnchanged() {
   return !redraw_ && shown_ && *state_ == *shown_;
 }
 
-void SdlHost::Present() {
-  if (DisplayUnchanged()) return;  // an unchanged screen costs no drawing
-  const DisplayState* state = state_.get();
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->format->BytesPerPixel != 4) return;
-  const bool graphics = pc::CurrentMode() == pc::VideoMode::kGraphics;
-  const int src_w = graphics ? 320 : 720, src_h = graphics ? 200 : 400;
-  const WindowFrame frame = FitFrame(surface->w, surface->h);
-  const int w = frame.w, h = frame.h;
-  if (w != dst_w_ || h != dst_h_ || src_w != shown_w_ || src_h != shown_h_ || !shown_ ||
-      state->mode != shown_->mode) {
+bool SdlHost::OpenCanvas(Canvas& canvas) {
+  if (x11_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (uint32_t* pixels = x11_->Pixels(w, h)) {
+      canvas = Canvas{pixels, x11_->Pitch(), w, h, x11_format_};
+      return true;
+    }
+    // The server shares no memory after all: SDL's surface from now on.
+    x11_.reset();
     redraw_ = true;
   }
-  dst_w_ = w;
-  dst_h_ = h;
-  dst_x_ = frame.x;
-  dst_y_ = frame.y;
-  // Mode 13h straight from video memory; text mode through the renderer,
-  // only the text rows that may look different.
-  bool text_drawn[25] = {};
-  if (!graphics) {
-    text_.width = src_w;
-    text_.height = src_h;
-    text_.rgb.resize(size_t(src_w) * size_t(src_h) * 3);
-    shown_rgb_.resize(text_.rgb.size());
-    for (int r = 0; r < 25; ++r) {
-      if (!redraw_ && !TextRowDiffers(*state, *shown_, r)) continue;
-      RenderTextRow(pc::Now(), true, r, text_);
-      text_drawn[r] = true;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  canvas = Canvas{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                  surface->h, surface->format};
+  return true;
+}
+
+SDL_Rect SdlHost::WindowRect(int first, int last, int y_begin, int y_end) const {
+  // Window columns whose source column lies in first..last, window rows of
+  // source rows y_begin..y_end - 1.
+  const int x0 = (first * dst_w_ + shown_w_ - 1) / shown_w_;
+  const int x1 = ((last + 1) * dst_w_ + shown_w_ - 1) / shown_w_;
+  const int y0 = y_begin * dst_h_ / shown_h_, y1 = y_end * dst_h_ / shown_h_;
+  return SDL_Rect{dst_x_ + x0, dst_y_ + y0, x1 - x0, y1 - y0};
+}
+
+void SdlHost::DrawRow(const Canvas& canvas, int y, int first, int last) {
+  const SDL_Rect r = WindowRect(first, last, y, y + 1);
+  if (r.h <= 0) return;
+  uint32_t* out = canvas.pixels + size_t(r.y) * size_t(canvas.pitch);
+  for (int x = r.x; x < r.x + r.w; ++x) out[x] = row_[size_t(source_x_[size_t(x - dst_x_)])];
+  for (int dy = 1; dy < r.h; ++dy) {
+    std::memcpy(out + size_t(dy) * size_t(canvas.pitch) + r.x, out + r.x, size_t(r.w) * 4);
+  }
+}
+
+void SdlHost::DrawGraphics(const Canvas& canvas, const DisplayState& state) {
+  const bool same_palette = !redraw_ && state.dac == shown_->dac;
+  if (!same_palette) {
+    for (int i = 0; i < 256; ++i) {
+      const std::array<uint8_t, 3> c = DacColour(i);
+      colours_[i] = SDL_MapRGB(canvas.format, c[0], c[1], c[2]);
     }
   }
-  const bool same_palette = !redraw_ && state->dac == shown_->dac;
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) {
-    const auto c = [&](int k) { return uint8_t(pc::Dac()[i * 3 + k] * 255 / 63); };
-    colours[i] = SDL_MapRGB(surface->format, c(0), c(1), c(2));
+  // The screen in cells of kCell x kCell pixels: the balls and the pointer
+  // change a few cells a frame, often far apart on the same rows.
+  constexpr int kCell = 8, kColumns = 320 / kCell;
+  for (int cell_y = 0; cell_y < 200; cell_y += kCell) {
+    bool changed[kColumns];
+    std::fill_n(changed, kColumns, !same_palette);
+    for (int y = cell_y; same_palette && y < cell_y + kCell; ++y) {
+      const uint8_t* now = &state.frame[size_t(y) * 320];
+      const uint8_t* before = &shown_->frame[size_t(y) * 320];
+      if (std::memcmp(now, before, 320) == 0) continue;
+      for (int c = 0; c < kColumns; ++c) {
+        changed[c] = changed[c] || std::memcmp(now + c * kCell, before + c * kCell, kCell) != 0;
+      }
+    }
+    for (int c = 0; c < kColumns;) {
+      if (!changed[c]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < kColumns && changed[end]) ++end;
+      const int first = c * kCell, last = end * kCell - 1;
+      for (int y = cell_y; y < cell_y + kCell; ++y) {
+        // The window's frame is the last one elsewhere: of each row only
+        // the pixels that changed are drawn (the cells are what is sent).
+        const uint8_t* pixels = &state.frame[size_t(y) * 320];
+        int from = first, to = last;
+        if (same_palette) {
+          const uint8_t* before = &shown_->frame[size_t(y) * 320];
+          while (from <= to && pixels[from] == before[from]) ++from;
+          while (to >= from && pixels[to] == before[to]) --to;
+        }
+        if (from > to) continue;
+        for (int x = from; x <= to; ++x) row_[size_t(x)] = colours_[pixels[x]];
+        DrawRow(canvas, y, from, to);
+      }
+      dirty_.push_back(WindowRect(first, last, cell_y, cell_y + kCell));
+      c = end;
+    }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  std::vector<int> source_x(static_cast<size_t>(w));
-  for (int x = 0; x < w; ++x) source_x[size_t(x)] = x * src_w / w;
-  std::vector<uint32_t> row(static_cast<size_t>(src_w));
-  std::vector<SDL_Rect> dirty;
-  for (int y = 0; y < src_h; ++y) {
-    // The span of source columns that changed in this row (all of them
-    // after a palette change or for a new window).
-    int first = 0, last = src_w - 1;
-    if (graphics) {
-      const uint8_t* pixels = &state->frame[size_t(y) * 320];
-      if (same_palette) {
-        const uint8_t* before = &shown_->frame[size_t(y) * 320];
-        if (std::memcmp(pixels, before, 320) == 0) continue;
-        // Eight bytes a step, then one (a row of 320 is 40 whole steps).
-        while (std::memcmp(pixels + first, before + first, 8) == 0) first += 8;
-        while (pixels[first] == before[first]) ++first;
-        while (std::memcmp(pixels + last - 7, before + last - 7, 8) == 0) last -= 8;
-        while (pixels[last] == before[last]) --last;
+}
+
+void SdlHost::DrawText(const Canvas& canvas, const DisplayState& state) {
+  // Only the text rows that may look different are drawn, and of those the
+  // columns that do.
+  constexpr int kStride = 720 * 3;
+  text_.width = 720;
+  text_.height = 400;
+  text_.rgb.resize(size_t(kStride) * 400);
+  shown_rgb_.resize(text_.rgb.size());
+  for (int r = 0; r < 25; ++r) {
+    if (!redraw_ && !TextRowDiffers(state, *shown_, r)) continue;
+    RenderTextRow(pc::Now(), true, r, text_);
+    const size_t at = size_t(r) * 16 * kStride, n = size_t(16) * kStride;
+    const uint8_t* rgb = &text_.rgb[at];
+    const uint8_t* before = &shown_rgb_[at];
+    int first = 0, last = 719;
+    if (!redraw_) {
+      if (std::memcmp(rgb, before, n) == 0) continue;
+      first = 720;
+      last = -1;
+      for (int y = 0; y < 16; ++y) {
+        const uint8_t* a = rgb + size_t(y) * kStride;
+        const uint8_t* b = before + size_t(y) * kStride;
+        int from = 0, to = 719;
+        while (from <= to && std::memcmp(a + from * 3, b + from * 3, 3) == 0) ++from;
+        while (to >= from && std::memcmp(a + to * 3, b + to * 3, 3) == 0) --to;
+        if (from > to) continue;
+        first = std::min(first, from);
+        last = std::max(last, to);
       }
-      for (int x = first; x <= last; ++x) row[size_t(x)] = colours[pixels[x]];
-    } else {
-      const size_t stride = size_t(src_w) * 3;
-      const uint8_t* rgb = &text_.rgb[size_t(y) * stride];
-      if (!text_drawn[y / 16]) continue;
-      if (!redraw_) {
-        const uint8_t* before = &shown_rgb_[size_t(y) * stride];
-        if (std::memcmp(rgb, before, stride) == 0) continue;
-        while (std::memcmp(rgb + first * 3, before + first * 3, 3) == 0) ++first;
-        while (std::memcmp(rgb + last * 3, before + last * 3, 3) == 0) --last;
-      }
+    }
+    for (int y = 0; y < 16; ++y) {
       // Text has few colours, in runs: one mapping per run.
+      const uint8_t* line = rgb + size_t(y) * kStride;
       uint32_t run = 0xFFFFFFFF, mapped = 0;
       for (int x = first; x <= last; ++x) {
-        const uint8_t* p = rgb + x * 3;
+        const uint8_t* p = line + x * 3;
         const uint32_t colour = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
         if (colour != run) {
           run = colour;
-          mapped = SDL_MapRGB(surface->format, p[0], p[1], p[2]);
+          mapped = SDL_MapRGB(canvas.format, p[0], p[1], p[2]);
         }
-        row[size_t(x)] = mapped;
+        row_[size_t(x)] = mapped;
       }
+      DrawRow(canvas, r * 16 + y, first, last);
     }
-    // Window columns whose source column lies in first..last.
-    const int x0 = (first * w + src_w - 1) / src_w, x1 = ((last + 1) * w + src_w - 1) / src_w;
-    const int y0 = dst_y_ + y * h / src_h, y1 = dst_y_ + (y + 1) * h / src_h;
-    for (int dy = y0; dy < y1; ++dy) {
-      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                  size_t(dy) * surface->pitch) +
-                      dst_x_;
-      for (int x = x0; x < x1; ++x) out[x] = row[size_t(source_x[size_t(x)])];
-    }
-    SDL_Rect& band = dirty.emplace_back(SDL_Rect{dst_x_ + x0, y0, x1 - x0, y1 - y0});
-    if (dirty.size() > 1) {
-      // Rows that follow one another share one rectangle, as wide as both.
-      SDL_Rect& previous = dirty[dirty.size() - 2];
-      if (previous.y + previous.h == y0) {
-        const int left = std::min(previous.x, band.x);
-        const int right = std::max(previous.x + previous.w, band.x + band.w);
-        previous = SDL_Rect{left, previous.y, right - left, previous.h + band.h};
-        dirty.pop_back();
-      }
+    std::copy_n(text_.rgb.begin() + long(at), n, shown_rgb_.begin() + long(at));
+    dirty_.push_back(WindowRect(first, last, r * 16, r * 16 + 16));
+  }
+}
+
+void SdlHost::Present() {
+  if (DisplayUnchanged()) return;  // an unchanged screen costs no drawing
+  Canvas canvas;
+  if (!OpenCanvas(canvas)) return;
+  const DisplayState& state = *state_;
+  const bool graphics = state.mode == pc::VideoMode::kGraphics;
+  const int src_w = graphics ? 320 : 720, src_h = graphics ? 200 : 400;
+  const WindowFrame frame = FitFrame(canvas.w, canvas.h);
+  if (frame.w != dst_w_ || frame.h != dst_h_ || frame.x != dst_x_ || frame.y != dst_y_ ||
+      src_w != shown_w_ || src_h != shown_h_ || !shown_ || state.mode != shown_->mode) {
+    redraw_ = true;
+  }
+  if (redraw_) {
+    dst_x_ = frame.x;
+    dst_y_ = frame.y;
+    dst_w_ = frame.w;
+    dst_h_ = frame.h;
+    shown_w_ = src_w;
+    shown_h_ = src_h;
+    source_x_.resize(size_t(frame.w));
+    for (int x = 0; x < frame.w; ++x) source_x_[size_t(x)] = x * src_w / frame.w;
+    row_.resize(size_t(src_w));
+    for (int y = 0; y < canvas.h; ++y) {
+      std::fill_n(canvas.pixels + size_t(y) * size_t(canvas.pitch), canvas.w,
+                  SDL_MapRGB(canvas.format, 0, 0, 0));
     }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  dirty_.clear();
+  if (graphics) {
+    DrawGraphics(canvas, state);
+    shown_rgb_.clear();
+  } else {
+    DrawText(canvas, state);
+  }
+  const SDL_Rect whole{0, 0, canvas.w, canvas.h};
   if (redraw_) {
+    dirty_.assign(1, whole);
+  }
+  if (x11_) {
+    x11_->Send(dirty_.data(), int(dirty_.size()));
+  } else if (redraw_) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!dirty.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, dirty.data(), int(dirty.size()));
+  } else if (!dirty_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
   }
   if (!shown_) shown_ = std::make_unique<DisplayState>();
   std::swap(shown_, state_);
-  if (graphics) shown_rgb_.clear();
-  for (int r = 0; r < 25; ++r) {
-    if (!text_drawn[r]) continue;
-    const size_t at = size_t(r) * 16 * size_t(src_w) * 3, n = size_t(16) * size_t(src_w) * 3;
-    std::copy_n(text_.rgb.begin() + long(at), n, shown_rgb_.begin() + long(at));
-  }
-  shown_w_ = src_w;
-  shown_h_ = src_h;
   redraw_ = false;
 }
 

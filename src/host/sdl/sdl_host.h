@@ -8,10 +8,12 @@
 // time falls behind, it jumps forward. A program that only polls for input
 // (an idle loop, pc/host.h) waits in the host for the next event, the next
 // blink of the text display, or 100 ms, and whole loop passes go by at once.
-// Frames go into the window's own surface (no GPU driver is loaded, which
-// keeps memory small): nearest-neighbour onto a 4:3 frame, letterboxed, and
-// only the rows that changed since the last frame are drawn and sent; an
-// unchanged display costs no drawing. The audio device is the sound card's
+// Frames are drawn in memory (no GPU driver is loaded, which keeps memory
+// small): nearest-neighbour onto a 4:3 frame, letterboxed, and only what
+// changed since the last frame is drawn and sent (8x8 cells of mode 13h,
+// the changed columns of the text rows); an unchanged display costs no
+// drawing. On X11 they go to the window without a wait for the server
+// (x11_blit.h), elsewhere through the window's SDL surface. The audio device is the sound card's
 // clock: its callback raises the timer interrupts for the samples it needs,
 // each at the time it fell due, and plays the direct-output bytes and the
 // speaker's tones through the card's output stage (output_stage.h). F11
@@ -29,8 +31,11 @@
 #include "host/keys.h"
 #include "host/options.h"
 #include "host/output_stage.h"
+#include "host/sdl/x11_blit.h"
 #include "pc/host.h"
 
+struct SDL_PixelFormat;
+struct SDL_Rect;
 struct SDL_Window;
 
 namespace host {
@@ -86,6 +91,21 @@ class SdlHost : public pc::Host {
   void PumpEvents();
   // Captures the display into state_: true when the window shows it as it is.
   bool DisplayUnchanged();
+  // Where a frame is drawn: the X11 frame or the window's surface.
+  struct Canvas {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int w = 0, h = 0;
+    const SDL_PixelFormat* format = nullptr;
+  };
+  bool OpenCanvas(Canvas& canvas);
+  // The window's rectangle of source columns first..last, rows
+  // y_begin..y_end - 1 of the shown frame.
+  SDL_Rect WindowRect(int first, int last, int y_begin, int y_end) const;
+  // Source row y's columns first..last, mapped in row_, into the window.
+  void DrawRow(const Canvas& canvas, int y, int first, int last);
+  void DrawGraphics(const Canvas& canvas, const DisplayState& state);
+  void DrawText(const Canvas& canvas, const DisplayState& state);
   void Present();
   void ToggleFullscreen();
   void Screenshot();
@@ -96,6 +116,8 @@ class SdlHost : public pc::Host {
   void WriteRecording(std::vector<int16_t> samples) const;
 
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<X11Blit> x11_;
+  SDL_PixelFormat* x11_format_ = nullptr;
   uint32_t audio_device_ = 0;
   bool audio_started_ = false;  // the device runs from the first Sync, after power-on
   IrqPacer pacer_;
@@ -111,7 +133,12 @@ class SdlHost : public pc::Host {
   std::vector<int16_t> recorded_;
   int64_t wall_origin_ns_ = 0, machine_origin_ns_ = 0;
   int64_t next_frame_ns_ = 0;
+  int64_t pumped_ns_ = 0;  // the wall time SDL's events were last pumped
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
+  std::vector<int> source_x_;                          // each frame column's source column
+  std::vector<uint32_t> row_;                          // a source row, mapped to the window
+  uint32_t colours_[256] = {};                         // the DAC, mapped to the window
+  std::vector<SDL_Rect> dirty_;                        // what this frame sends
   bool suppress_text_ = false;
   std::unique_ptr<DisplayState> shown_;  // what the shown frame was made from
   std::unique_ptr<DisplayState> state_ = std::make_unique<DisplayState>();  // the display now
