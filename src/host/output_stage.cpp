@@ -327,30 +327,39 @@ void PullSamples(OutputStage& stage, int16_t* out, int count) {
   const double rate = stage.device_rate_hz;
   // The coupling capacitor, as the desktop host always had it.
   const double dc_step = 2 * 3.14159265 * 5.0 / rate;
-  for (int i = 0; i < count; ++i, ++stage.next) {
-    int v = 0;
-    if (stage.filter == SoundFilter::kOff) {
+  if (stage.filter == SoundFilter::kOff) {
+    for (int i = 0; i < count; ++i, ++stage.next) {
       const double level = (int(stage.card_byte) - 128) * kCardStep;
       stage.card_dc += (level - stage.card_dc) * dc_step;
-      v = int(level - stage.card_dc);
+      int v = int(level - stage.card_dc);
       if (stage.speaker_hz) {
         stage.speaker_phase = std::fmod(stage.speaker_phase + double(stage.speaker_hz) / rate, 1.0);
         v += stage.speaker_phase < 0.5 ? kSpeakerLevel : -kSpeakerLevel;
       }
-    } else {
-      SpeakerEdgesTo(stage, double(stage.next));
-      const auto take = [&stage](StepStream& s) {
-        double& ahead = s.ahead[size_t(stage.next) & (s.ahead.size() - 1)];
-        const double v = s.level + ahead;
-        ahead = 0;
-        return v;
-      };
-      const double level = take(stage.card);
-      stage.card_dc += (level - stage.card_dc) * dc_step;
-      v = int(level - stage.card_dc + take(stage.speaker));
+      out[i] = int16_t(std::clamp(v, -32768, 32767));
     }
+    return;
+  }
+  // The rings and the capacitor in locals: a silent speaker adds no edges
+  // here, so nothing else writes them meanwhile.
+  double* card = stage.card.ahead.data();
+  double* speaker = stage.speaker.ahead.data();
+  const size_t card_mask = stage.card.ahead.size() - 1;
+  const size_t speaker_mask = stage.speaker.ahead.size() - 1;
+  double dc = stage.card_dc;
+  for (int i = 0; i < count; ++i, ++stage.next) {
+    if (stage.speaker_hz != 0) SpeakerEdgesTo(stage, double(stage.next));
+    double& card_ahead = card[size_t(stage.next) & card_mask];
+    double& speaker_ahead = speaker[size_t(stage.next) & speaker_mask];
+    const double level = stage.card.level + card_ahead;
+    card_ahead = 0;
+    dc += (level - dc) * dc_step;
+    const double tone = stage.speaker.level + speaker_ahead;
+    speaker_ahead = 0;
+    const int v = int(level - dc + tone);
     out[i] = int16_t(std::clamp(v, -32768, 32767));
   }
+  stage.card_dc = dc;
 }
 
 double SampleNs(const OutputStage& stage, int64_t n) {

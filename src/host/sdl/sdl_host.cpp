@@ -222,14 +222,20 @@ void SdlHost::FillAudio(int16_t* out, int count) {
   }
   size_t tone = 0;
   const double per_clock_ns = 1e9 / (double(pc::kPitHz) * pacer_.device_rate_hz);
+  // Samples are pulled in runs, up to the next one that a tone or an
+  // interrupt comes before.
+  int pulled = 0;
   for (int i = 0; i < count; ++i) {
+    const uint32_t divisor = pc::TimerDivisor();
+    const int n = pacer_.Step(divisor);
+    if (n == 0 && tone == tones_.size()) continue;
+    PullSamples(stage_, out + pulled, i - pulled);
+    pulled = i;
     const double sample_ns = SampleNs(stage_, stage_.next);
     for (; tone < tones_.size() && double(tones_[tone].first) + tones_offset_ns_ <= sample_ns;
          ++tone) {
       FeedSpeakerTone(stage_, tones_[tone].second, double(tones_[tone].first) + tones_offset_ns_);
     }
-    const uint32_t divisor = pc::TimerDivisor();
-    const int n = pacer_.Step(divisor);
     // The interrupts fell due before this sample by what the pacer has left
     // over, a divisor apart.
     const uint64_t per_irq = uint64_t(divisor) * pacer_.device_rate_hz;
@@ -237,8 +243,8 @@ void SdlHost::FillAudio(int16_t* out, int count) {
       interrupt_ns_ = sample_ns - double(pacer_.remainder + uint64_t(k) * per_irq) * per_clock_ns;
       pc::RaiseTimerInterrupt();
     }
-    PullSamples(stage_, out + i, 1);
   }
+  PullSamples(stage_, out + pulled, count - pulled);
   tones_.erase(tones_.begin(), tones_.begin() + std::ptrdiff_t(tone));
   tones_mapped_ = !tones_.empty();
   if (recording_) recorded_.insert(recorded_.end(), out, out + count);
