@@ -5,7 +5,8 @@
 # same screens as the headless host's at the same points, what its F11
 # recorded must have the spectrum shape of the headless host's --wav-heard
 # of the same tour, and no data file may be left behind; closing the window
-# mid-run and SIGTERM must end it cleanly too.
+# mid-run and SIGTERM must end it cleanly too. On a display that shares no
+# memory with the program (as a remote one), the window must show the same.
 #   desktop_test.sh VOK X_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
 vok=$1 x_window=$2 compare=$3 compare_bands=$4
@@ -16,7 +17,10 @@ work=$(mktemp -d)
 display=:$((90 + RANDOM % 400))
 Xvfb $display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+plain=:$((500 + RANDOM % 400))
+Xvfb $plain -screen 0 1280x1024x24 -nolisten tcp -extension MIT-SHM >/dev/null 2>&1 &
+xvfb_plain=$!
+trap 'kill $xvfb $xvfb_plain 2>/dev/null || true; rm -rf "$work"' EXIT
 # SDL's disk driver plays in real time into a file: a device with a clock.
 export DISPLAY=$display SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/device.raw
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -93,4 +97,19 @@ for how in close term; do
   wait $pid || fail "$how: vok ended with $?"
   data_files_gone . || fail "$how: data files left behind"
 done
+# 4. The first page on the display without shared memory.
+mkdir -p "$work/plain" && cd "$work/plain"
+(
+  export DISPLAY=$plain
+  "$vok" >/dev/null 2>stderr.txt &
+  pid=$!
+  sleep 1.5; key n; sleep 9
+  key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
+  "$x_window" grab window1.png || fail "cannot grab the window without shared memory"
+  key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  wait $pid || fail "without shared memory: vok ended with $?"
+)
+"$compare" --window window1.png "$work/headless/page1.png" ||
+  fail "without shared memory, the window shows another first page"
 echo "desktop test passed"
