@@ -47,15 +47,21 @@ var VokPage = (function () {
   }
   window.addEventListener('resize', layout);
 
-  // The machine's pixels as they lie in its memory (a view, not a copy).
-  function present(rgba, width, height) {
+  // The machine's pixels as they lie in its memory (a view, not a copy), of
+  // which the box x, y, w, h changed.
+  let image = null;
+  function present(rgba, width, height, x, y, w, h) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       layout();
     }
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba ||
+        image.width !== width) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                            width, height);
+    }
+    context.putImageData(image, 0, 0, x, y, w, h);
     if (page.frames++ === 0) page.firstFrameMs = performance.now();
   }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,9 @@
 #include "pc/video.h"
 
 // The page's side (page.js).
-EM_JS(void, vok_page_present, (const uint8_t* rgba, int width, int height),
-      { VokPage.present(rgba, width, height); });
+EM_JS(void, vok_page_present,
+      (const uint8_t* rgba, int width, int height, int x, int y, int w, int h),
+      { VokPage.present(rgba, width, height, x, y, w, h); });
 EM_JS(void, vok_page_download, (const char* name, const uint8_t* bytes, int size),
       { VokPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, vok_page_ended, (), { VokPage.ended(); });
@@ -42,8 +45,8 @@ constexpr int64_t kMs = 1'000'000;
 // that would play later (after machine time jumped ahead, or while the node
 // took less than its rate) is left out, so that a toggle is heard soon.
 constexpr uint32_t kRingSize = 1 << 15;
-constexpr int64_t kAudioLeadNs = 60 * kMs;
-constexpr int64_t kAudioSlackNs = 30 * kMs;
+constexpr int64_t kAudioLeadNs = 45 * kMs;
+constexpr int64_t kAudioSlackNs = 10 * kMs;
 
 struct Page {
   bool visible = true;
@@ -149,33 +152,65 @@ class WebHost : public pc::Host {
 
   int64_t MachineWall() const { return WallNs() - wall_origin_ns_; }
 
+  // Only what changed since the shown frame is converted and handed to the
+  // page: the rows of mode 13h that differ, between their first and last
+  // changed pixel, and the text rows that may look different.
   void Present(int64_t now_ns) {
-    const DisplayState state = CaptureDisplay(now_ns);
-    if (state == shown_) return;  // an idle screen costs no drawing
-    int width = 320, height = 200;
-    if (pc::CurrentMode() == pc::VideoMode::kGraphics) {
+    CaptureDisplay(now_ns, state_);
+    if (shown_valid_ && state_ == shown_) return;  // an idle screen costs no drawing
+    const bool graphics = state_.mode == pc::VideoMode::kGraphics;
+    const int width = graphics ? 320 : 720, height = graphics ? 200 : 400;
+    const bool whole = !shown_valid_ || state_.mode != shown_.mode || state_.dac != shown_.dac;
+    rgba_.resize(size_t(width) * size_t(height));
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;  // the changed box
+    const auto changed = [&](int first, int last, int top, int bottom) {
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last);
+      y0 = std::min(y0, top);
+      y1 = std::max(y1, bottom);
+    };
+    if (graphics) {
       // Mode 13h straight from video memory through the DAC.
-      uint32_t colours[256];
-      const auto& dac = pc::Dac();
-      for (int i = 0; i < 256; ++i) {
-        const auto c = [&](int k) { return uint32_t((dac[size_t(i * 3 + k)] & 63) * 255 / 63); };
-        colours[i] = c(0) | c(1) << 8 | c(2) << 16 | 0xFF000000u;
+      if (whole) {
+        for (int i = 0; i < 256; ++i) {
+          const std::array<uint8_t, 3> c = DacColour(i);
+          colours_[i] = c[0] | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | 0xFF000000u;
+        }
       }
-      rgba_.resize(320 * 200);
-      const uint8_t* fb = pc::MemPtr(pc::kFrameSeg, 0);
-      for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colours[fb[i]];
+      for (int y = 0; y < 200; ++y) {
+        const uint8_t* now = &state_.frame[size_t(y) * 320];
+        const uint8_t* before = &shown_.frame[size_t(y) * 320];
+        int first = 0, last = 319;
+        if (!whole) {
+          if (std::memcmp(now, before, 320) == 0) continue;
+          while (first <= last && now[first] == before[first]) ++first;
+          while (last >= first && now[last] == before[last]) --last;
+          if (first > last) continue;
+        }
+        uint32_t* out = &rgba_[size_t(y) * 320];
+        for (int x = first; x <= last; ++x) out[x] = colours_[now[x]];
+        changed(first, last, y, y);
+      }
     } else {
-      const Image img = RenderDisplay(now_ns);
-      width = img.width;
-      height = img.height;
-      rgba_.resize(size_t(width) * size_t(height));
-      for (size_t i = 0; i < rgba_.size(); ++i) {
-        const uint8_t* p = &img.rgb[i * 3];
-        rgba_[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+      text_.width = 720;
+      text_.height = 400;
+      text_.rgb.resize(size_t(720) * 400 * 3);
+      for (int r = 0; r < 25; ++r) {
+        if (!whole && !TextRowDiffers(state_, shown_, r)) continue;
+        RenderTextRow(now_ns, true, r, text_);
+        const size_t from = size_t(r) * 16 * 720;
+        for (size_t i = from; i < from + 16 * 720; ++i) {
+          const uint8_t* p = &text_.rgb[i * 3];
+          rgba_[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+        }
+        changed(0, 719, r * 16, r * 16 + 15);
       }
     }
-    vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height);
-    shown_ = state;
+    shown_ = state_;
+    shown_valid_ = true;
+    if (x1 < 0) return;
+    vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height, x0, y0,
+                     x1 - x0 + 1, y1 - y0 + 1);
   }
 
   // The card's bytes and the speaker's tones through the output stage, and
@@ -235,8 +270,11 @@ class WebHost : public pc::Host {
   std::string_view download_suffix_;
   int64_t wall_origin_ns_ = WallNs();
   int64_t next_frame_ns_ = 0;
-  DisplayState shown_;
-  std::vector<uint32_t> rgba_;
+  DisplayState state_, shown_;  // the display now, and what the page shows
+  bool shown_valid_ = false;
+  Image text_;                  // the text screen, drawn row by row
+  std::vector<uint32_t> rgba_;  // what the page shows, as its pixels
+  uint32_t colours_[256] = {};  // the shown DAC, as the page's pixels
   std::vector<Event> events_;
   SoundFilter filter_;
   OutputStage stage_;
