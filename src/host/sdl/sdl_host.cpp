@@ -501,12 +501,12 @@ void SdlHost::DrawText(const Canvas& canvas, const DisplayState& state) {
       for (int y = 0; y < 16; ++y) {
         const uint8_t* a = rgb + size_t(y) * kStride;
         const uint8_t* b = before + size_t(y) * kStride;
-        int from = 0, to = 719;
-        while (from <= to && std::memcmp(a + from * 3, b + from * 3, 3) == 0) ++from;
-        while (to >= from && std::memcmp(a + to * 3, b + to * 3, 3) == 0) --to;
-        if (from > to) continue;
-        first = std::min(first, from);
-        last = std::max(last, to);
+        if (std::memcmp(a, b, kStride) == 0) continue;
+        int from = 0, to = kStride - 1;  // bytes, then pixels
+        while (a[from] == b[from]) ++from;
+        while (a[to] == b[to]) --to;
+        first = std::min(first, from / 3);
+        last = std::max(last, to / 3);
       }
     }
     for (int y = 0; y < 16; ++y) {
