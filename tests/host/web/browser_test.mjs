@@ -5,7 +5,10 @@
 // for pixel, the extract must arrive as a download with the headless run's
 // name and bytes, the audio node must have taken the machine's samples with
 // no underrun over 30 s in the menu and its pages, and the console must stay
-// free of errors.
+// free of errors. The Screenshot button must download the page as the
+// desktop's F12 writes it, the Fullscreen button and Alt+Enter must enter
+// and leave fullscreen, and after Run again a reader with a touch screen
+// must reach a review by tapping, as the headless host's clicks do.
 //   node browser_test.mjs VOK SITE_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -62,6 +65,15 @@ fs.writeFileSync(path.join(headless, 'tour.txt'), script);
 execFileSync(vok, ['--headless', '--script', 'tour.txt', '--out', '.'], { cwd: headless });
 const extracts = fs.readdirSync(headless).filter((f) => f.endsWith('.rev'));
 if (extracts.length !== 1) fail(`the headless run wrote ${extracts.length} extracts`);
+// The taps after Run again, with the mouse: [ms after the previous, x, y]
+// in screen pixels, to the second review of the first group.
+const taps = [[10000, 5, 25], [1000, 5, 25], [1000, 20, 38], [2000]];
+const tapped = path.join(work, 'tapped');
+fs.mkdirSync(tapped);
+fs.writeFileSync(path.join(tapped, 'taps.txt'), 'wait 1500\nkey m\n' +
+    taps.map(([ms, x, y]) => `wait ${ms}\n` + (x === undefined ? 'shot tapped\n' : `click ${x} ${y}\n`))
+        .join(''));
+execFileSync(vok, ['--headless', '--script', 'taps.txt', '--out', '.'], { cwd: tapped });
 
 // 2. In the browser.
 const server = await serve(site);
@@ -81,10 +93,58 @@ try {
 
   // Waits until the canvas shows the headless snapshot (a blinking cursor
   // may take a few frames to come round), at most 5 s.
-  const expectScreen = async (name) => {
-    const png = fs.readFileSync(path.join(headless, name + '.png')).toString('base64');
+  const expectScreen = async (name, dir = headless) => {
+    const png = fs.readFileSync(path.join(dir, name + '.png')).toString('base64');
     const { differing } = await watchCanvas(page, png, { tries: 100, pauseMs: 50 });
     if (differing !== 0) fail(`${name}: ${differing} pixels differ from the headless host`);
+  };
+
+  // The Screenshot button downloads a PNG of the page (compared at the end,
+  // away from the counted sound); the Fullscreen button, and Alt+Enter back.
+  let screenshot = null;
+  const checkButtons = async () => {
+    await page.click('#shot');
+    let shots = [];
+    for (let i = 0; i < 50 && !shots.length; ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      shots = fs.readdirSync(downloads).filter((f) => /^vok-\d{8}-\d{6}\.png$/.test(f));
+    }
+    if (shots.length !== 1) fail(`the Screenshot button downloaded ${shots.join(', ') || 'nothing'}`);
+    screenshot = path.join(downloads, shots[0]);
+    await page.click('#full');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    await expectScreen('page1');
+  };
+  // The screenshot is the page at 5x6, as F12 writes it on the desktop.
+  const checkScreenshot = async () => {
+    const differing = await page.evaluate(async (shot, ref) => {
+      const pixels = async (data) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + data;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        c.getContext('2d').drawImage(img, 0, 0);
+        return { w: img.width, h: img.height, data: c.getContext('2d').getImageData(0, 0, c.width, c.height).data };
+      };
+      const a = await pixels(shot), b = await pixels(ref);
+      if (a.w !== b.w * 5 || a.h !== b.h * 6) return `${a.w}x${a.h}`;
+      let n = 0;
+      for (let y = 0; y < a.h; ++y) {
+        for (let x = 0; x < a.w; ++x) {
+          const i = (y * a.w + x) * 4, j = (Math.floor(y / 6) * b.w + Math.floor(x / 5)) * 4;
+          if (a.data[i] !== b.data[j] || a.data[i + 1] !== b.data[j + 1] || a.data[i + 2] !== b.data[j + 2]) ++n;
+        }
+      }
+      return n;
+    }, fs.readFileSync(screenshot).toString('base64'),
+       fs.readFileSync(path.join(headless, 'page1.png')).toString('base64'));
+    if (differing !== 0) fail(`the screenshot is not page 1 at 5x6: ${differing}`);
   };
 
   let audioFrom = null;
@@ -118,6 +178,7 @@ try {
     // thread cannot fill, and a tab shown again restarts its sound).
     if (hide) audioFrom = await page.evaluate(() => ({ ...VokPage.page }));
     if (shot) await expectScreen(shot);
+    if (shot === 'page1') await checkButtons();
   }
   const audio = await page.evaluate(() => ({ ...VokPage.page }));
   await page.waitForFunction(() => VokPage.page.ended, { timeout: 30000 });
@@ -142,6 +203,7 @@ try {
   const underruns = audio.underrunsAt.slice(audioFrom.underruns);
   if (underruns.length) fail(`${underruns.length} underruns in the menu (at ${underruns} ms)`);
   if (hiddenAudio !== 0) fail(`the audio node took ${hiddenAudio} samples while the tab was hidden`);
+  await checkScreenshot();
 
   // Run again: a fresh machine at the DOS prompt, without a reload.
   const frames = audio.frames;
@@ -149,8 +211,22 @@ try {
   await page.waitForFunction((f) => !VokPage.page.ended && VokPage.page.frames > f, { timeout: 5000 },
                              frames);
   await expectScreen('prompt');
+
+  // A touch screen: taps are clicks.
+  await page.keyboard.press('m');
+  for (const [ms, x, y] of taps) {
+    await new Promise((r) => setTimeout(r, ms));
+    if (x === undefined) break;
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    await page.touchscreen.tap(box.left + ((x + 0.5) * box.width) / 320,
+                               box.top + ((y + 0.5) * box.height) / 200);
+  }
+  await expectScreen('tapped', tapped);
   if (errors.length) fail('console errors: ' + errors.join(' | '));
-  console.log(`browser test passed: 6 screens equal, ${want} downloaded, ` +
+  console.log(`browser test passed: 8 screens and the screenshot equal, ${want} downloaded, ` +
               `${seconds.toFixed(1)} s of sound at ${rate} Hz without underrun`);
 } finally {
   await browser.close();
