@@ -35,6 +35,7 @@ namespace {
 constexpr int64_t kMs = 1'000'000;
 // The longest an idle program waits without a look at the quit signal.
 constexpr int64_t kIdleWakeNs = 100 * kMs;
+// The longest SDL's own event pump waits when the X server sends nothing.
 constexpr int64_t kPumpNs = 100 * kMs;
 std::atomic<bool> quit_signal{false};
 
@@ -301,7 +302,8 @@ void SdlHost::Screenshot() {
 void SdlHost::PumpEvents() {
   // SDL's pump costs a few reads of the X connection each time; on X11 it
   // runs when the server has sent something, or SDL has events of its own
-  // queued, and at least every kPumpNs for what SDL does on its own time.
+  // queued, and otherwise every kPumpNs for what SDL does on its own time
+  // (the screensaver, focus changes).
   const int64_t wall = WallNs();
   if (x11_ && !x11_->EventsWaiting() && wall - pumped_ns_ < kPumpNs &&
       SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
