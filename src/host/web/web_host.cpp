@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -156,61 +157,99 @@ class WebHost : public pc::Host {
   // page: the rows of mode 13h that differ, between their first and last
   // changed pixel, and the text rows that may look different.
   void Present(int64_t now_ns) {
+    if (pc::CurrentMode() == pc::VideoMode::kGraphics) {
+      PresentGraphics();
+    } else {
+      PresentText(now_ns);
+    }
+  }
+
+  // Mode 13h straight from video memory through the DAC, compared with the
+  // shown frame in place (a capture would copy and compare it once more).
+  void PresentGraphics() {
+    const uint8_t* frame = pc::MemPtr(pc::kFrameSeg, 0);
+    const bool whole = !shown_valid_ || shown_.mode != pc::VideoMode::kGraphics ||
+                       pc::Dac() != shown_.dac;
+    if (whole) {
+      shown_ = DisplayState{};
+      shown_.mode = pc::VideoMode::kGraphics;
+      shown_.dac = pc::Dac();
+      shown_valid_ = true;
+      for (int i = 0; i < 256; ++i) {
+        const std::array<uint8_t, 3> c = DacColour(i);
+        colours_[i] = c[0] | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | 0xFF000000u;
+      }
+    }
+    rgba_.resize(320 * 200);
+    Box box;
+    for (int y = 0; y < 200; ++y) {
+      const uint8_t* now = frame + size_t(y) * 320;
+      uint8_t* before = &shown_.frame[size_t(y) * 320];
+      int first = 0, last = 319;
+      if (!whole) {
+        if (SameWords(now, before, 320)) continue;
+        while (now[first] == before[first]) ++first;
+        while (now[last] == before[last]) --last;
+      }
+      uint32_t* out = &rgba_[size_t(y) * 320];
+      for (int x = first; x <= last; ++x) out[x] = colours_[now[x]];
+      std::memcpy(before + first, now + first, size_t(last - first + 1));
+      box.Add(first, last, y, y);
+    }
+    Hand(320, 200, box);
+  }
+
+  void PresentText(int64_t now_ns) {
     CaptureDisplay(now_ns, state_);
     if (shown_valid_ && state_ == shown_) return;  // an idle screen costs no drawing
-    const bool graphics = state_.mode == pc::VideoMode::kGraphics;
-    const int width = graphics ? 320 : 720, height = graphics ? 200 : 400;
     const bool whole = !shown_valid_ || state_.mode != shown_.mode || state_.dac != shown_.dac;
-    rgba_.resize(size_t(width) * size_t(height));
-    int x0 = width, y0 = height, x1 = -1, y1 = -1;  // the changed box
-    const auto changed = [&](int first, int last, int top, int bottom) {
+    rgba_.resize(size_t(720) * 400);
+    text_.width = 720;
+    text_.height = 400;
+    text_.rgb.resize(size_t(720) * 400 * 3);
+    Box box;
+    for (int r = 0; r < 25; ++r) {
+      if (!whole && !TextRowDiffers(state_, shown_, r)) continue;
+      RenderTextRow(now_ns, true, r, text_);
+      const size_t from = size_t(r) * 16 * 720;
+      for (size_t i = from; i < from + 16 * 720; ++i) {
+        const uint8_t* p = &text_.rgb[i * 3];
+        rgba_[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+      }
+      box.Add(0, 719, r * 16, r * 16 + 15);
+    }
+    shown_ = state_;
+    shown_valid_ = true;
+    Hand(720, 400, box);
+  }
+
+  // The part of the shown frame that changed.
+  struct Box {
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+    void Add(int first, int last, int top, int bottom) {
       x0 = std::min(x0, first);
       x1 = std::max(x1, last);
       y0 = std::min(y0, top);
       y1 = std::max(y1, bottom);
-    };
-    if (graphics) {
-      // Mode 13h straight from video memory through the DAC.
-      if (whole) {
-        for (int i = 0; i < 256; ++i) {
-          const std::array<uint8_t, 3> c = DacColour(i);
-          colours_[i] = c[0] | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | 0xFF000000u;
-        }
-      }
-      for (int y = 0; y < 200; ++y) {
-        const uint8_t* now = &state_.frame[size_t(y) * 320];
-        const uint8_t* before = &shown_.frame[size_t(y) * 320];
-        int first = 0, last = 319;
-        if (!whole) {
-          if (std::memcmp(now, before, 320) == 0) continue;
-          while (first <= last && now[first] == before[first]) ++first;
-          while (last >= first && now[last] == before[last]) --last;
-          if (first > last) continue;
-        }
-        uint32_t* out = &rgba_[size_t(y) * 320];
-        for (int x = first; x <= last; ++x) out[x] = colours_[now[x]];
-        changed(first, last, y, y);
-      }
-    } else {
-      text_.width = 720;
-      text_.height = 400;
-      text_.rgb.resize(size_t(720) * 400 * 3);
-      for (int r = 0; r < 25; ++r) {
-        if (!whole && !TextRowDiffers(state_, shown_, r)) continue;
-        RenderTextRow(now_ns, true, r, text_);
-        const size_t from = size_t(r) * 16 * 720;
-        for (size_t i = from; i < from + 16 * 720; ++i) {
-          const uint8_t* p = &text_.rgb[i * 3];
-          rgba_[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
-        }
-        changed(0, 719, r * 16, r * 16 + 15);
-      }
     }
-    shown_ = state_;
-    shown_valid_ = true;
-    if (x1 < 0) return;
-    vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height, x0, y0,
-                     x1 - x0 + 1, y1 - y0 + 1);
+  };
+
+  void Hand(int width, int height, const Box& box) {
+    if (box.x1 < 0) return;
+    vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height, box.x0,
+                     box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1);
+  }
+
+  // Whether n bytes (a multiple of 8) are the same, eight at a time: the
+  // browser build's memcmp goes byte by byte.
+  static bool SameWords(const uint8_t* a, const uint8_t* b, size_t n) {
+    for (size_t i = 0; i < n; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    return true;
   }
 
   // The card's bytes and the speaker's tones through the output stage, and
@@ -270,7 +309,7 @@ class WebHost : public pc::Host {
   std::string_view download_suffix_;
   int64_t wall_origin_ns_ = WallNs();
   int64_t next_frame_ns_ = 0;
-  DisplayState state_, shown_;  // the display now, and what the page shows
+  DisplayState state_, shown_;  // the display now (text mode), and what the page shows
   bool shown_valid_ = false;
   Image text_;                  // the text screen, drawn row by row
   std::vector<uint32_t> rgba_;  // what the page shows, as its pixels
