@@ -40,8 +40,12 @@ bool ReadPng(const std::string& path, Image& img) {
   }
   png_init_io(png, f);
   png_read_info(png, info);
-  const bool rgb8 =
-      png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8;
+  const int type = png_get_color_type(png, info);
+  if (type == PNG_COLOR_TYPE_RGB_ALPHA) png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  const bool rgb8 = (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA) &&
+                    png_get_bit_depth(png, info) == 8 &&
+                    png_get_rowbytes(png, info) == png_get_image_width(png, info) * 3;
   if (rgb8) {
     img.width = int(png_get_image_width(png, info));
     img.height = int(png_get_image_height(png, info));

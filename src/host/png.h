@@ -9,7 +9,8 @@ namespace host {
 // Writes img as an 8-bit RGB PNG; false (with errno-style failure) when the
 // file cannot be written.
 bool WritePng(const std::string& path, const Image& img);
-// Reads an 8-bit RGB PNG (as WritePng writes them); false for any other.
+// Reads an 8-bit RGB PNG (as WritePng writes them), or an 8-bit RGBA one
+// without its alpha (as browsers encode a canvas); false for any other.
 bool ReadPng(const std::string& path, Image& img);
 // Scales by whole pixels: each pixel becomes sx by sy pixels.
 Image ScaleImage(const Image& img, int sx, int sy);

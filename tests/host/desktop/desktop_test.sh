@@ -27,6 +27,13 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 
 fail() { echo "FAIL: $*"; exit 1; }
 key() { xdotool search --sync --name '^VOK$' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
+# From a review page back out of the menus, which quits.
+back_out() { key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape; }
+# Waits up to 10 s for process $1 to end; its exit code.
+ended() {
+  for _ in $(seq 100); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+  wait $1
+}
 data_files_gone() { [ ! -e "$1/vok.snd" ] && [ ! -e "$1/vokissue.idx" ] && [ ! -e "$1/vokissue.txt" ]; }
 
 # 1. The tour, in the window.
@@ -44,9 +51,8 @@ key Next; sleep 1.5
 key F12; sleep 1
 key F11
 "$x_window" grab window2.png || fail "cannot grab the window"
-key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-wait $pid || fail "vok ended with $?"
+back_out
+ended $pid || fail "vok ended with $?"
 data_files_gone . || fail "data files left behind"
 shots=(vok-*.png)
 [ ${#shots[@]} -ge 2 ] || fail "no F12 screenshots (${shots[*]})"
@@ -93,8 +99,7 @@ for how in close term; do
   sleep 4
   [ -e vok.snd ] || fail "$how: the data files were never written"
   if [ $how = close ]; then "$x_window" close || fail "cannot close the window"; else kill -TERM $pid; fi
-  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  wait $pid || fail "$how: vok ended with $?"
+  ended $pid || fail "$how: vok ended with $?"
   data_files_gone . || fail "$how: data files left behind"
 done
 # 4. The first page on the display without shared memory.
@@ -106,9 +111,8 @@ mkdir -p "$work/plain" && cd "$work/plain"
   sleep 1.5; key n; sleep 9
   key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
   "$x_window" grab window1.png || fail "cannot grab the window without shared memory"
-  key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape
-  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  wait $pid || fail "without shared memory: vok ended with $?"
+  back_out
+  ended $pid || fail "without shared memory: vok ended with $?"
 )
 "$compare" --window window1.png "$work/headless/page1.png" ||
   fail "without shared memory, the window shows another first page"

@@ -9,14 +9,14 @@
 // desktop's F12 writes it, the Fullscreen button and Alt+Enter must enter
 // and leave fullscreen, and after Run again a reader with a touch screen
 // must reach a review by tapping, as the headless host's clicks do.
-//   node browser_test.mjs VOK SITE_DIR
+//   node browser_test.mjs VOK SITE_DIR COMPARE_SHOT
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launchBrowser, serve, skip, watchCanvas } from './browser.mjs';
 
-const [vok, site] = process.argv.slice(2);
+const [vok, site, compareShot] = process.argv.slice(2);
 if (!fs.existsSync(path.join(site, 'vok.wasm'))) skip(`the web build is missing (${site})`);
 
 // The tour: [milliseconds after the previous step, key, snapshot after it,
@@ -120,31 +120,15 @@ try {
     await expectScreen('page1');
   };
   // The screenshot is the page at 5x6, as F12 writes it on the desktop.
-  const checkScreenshot = async () => {
-    const differing = await page.evaluate(async (shot, ref) => {
-      const pixels = async (data) => {
-        const img = new Image();
-        img.src = 'data:image/png;base64,' + data;
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = img.width;
-        c.height = img.height;
-        c.getContext('2d').drawImage(img, 0, 0);
-        return { w: img.width, h: img.height, data: c.getContext('2d').getImageData(0, 0, c.width, c.height).data };
-      };
-      const a = await pixels(shot), b = await pixels(ref);
-      if (a.w !== b.w * 5 || a.h !== b.h * 6) return `${a.w}x${a.h}`;
-      let n = 0;
-      for (let y = 0; y < a.h; ++y) {
-        for (let x = 0; x < a.w; ++x) {
-          const i = (y * a.w + x) * 4, j = (Math.floor(y / 6) * b.w + Math.floor(x / 5)) * 4;
-          if (a.data[i] !== b.data[j] || a.data[i + 1] !== b.data[j + 1] || a.data[i + 2] !== b.data[j + 2]) ++n;
-        }
-      }
-      return n;
-    }, fs.readFileSync(screenshot).toString('base64'),
-       fs.readFileSync(path.join(headless, 'page1.png')).toString('base64'));
-    if (differing !== 0) fail(`the screenshot is not page 1 at 5x6: ${differing}`);
+  const checkScreenshot = () => {
+    const png = fs.readFileSync(screenshot);
+    const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];  // the header's size
+    if (w !== 1600 || h !== 1200) fail(`the screenshot is ${w}x${h}, not 1600x1200`);
+    try {
+      execFileSync(compareShot, [screenshot, path.join(headless, 'page1.png')]);
+    } catch (e) {
+      fail(`the screenshot is not page 1: ${e.stdout}${e.stderr}`);
+    }
   };
 
   let audioFrom = null;
@@ -203,7 +187,7 @@ try {
   const underruns = audio.underrunsAt.slice(audioFrom.underruns);
   if (underruns.length) fail(`${underruns.length} underruns in the menu (at ${underruns} ms)`);
   if (hiddenAudio !== 0) fail(`the audio node took ${hiddenAudio} samples while the tab was hidden`);
-  await checkScreenshot();
+  checkScreenshot();
 
   // Run again: a fresh machine at the DOS prompt, without a reload.
   const frames = audio.frames;
