@@ -19,20 +19,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "compare_shot: cannot compare the two pictures\n");
     return 2;
   }
-  // Where source pixel (x, y) shows: the first window column and row of it.
-  host::WindowFrame frame{0, 0, big.width, big.height};
-  if (window) frame = host::FitFrame(big.width, big.height);
+  const auto differs = [&](int bx, int by, int x, int y) {
+    for (int c = 0; c < 3; ++c) {
+      if (big.rgb[(size_t(by) * big.width + bx) * 3 + c] !=
+          small.rgb[(size_t(y) * small.width + x) * 3 + c]) {
+        return true;
+      }
+    }
+    return false;
+  };
   long differing = 0;
-  for (int y = 0; y < small.height; ++y) {
-    for (int x = 0; x < small.width; ++x) {
-      const int bx = frame.x + (x * frame.w + small.width - 1) / small.width;
-      const int by = frame.y + y * frame.h / small.height;
-      for (int c = 0; c < 3; ++c) {
-        if (big.rgb[(size_t(by) * big.width + bx) * 3 + c] !=
-            small.rgb[(size_t(y) * small.width + x) * 3 + c]) {
-          ++differing;
-          break;
-        }
+  if (!window) {
+    // Every pixel of the screenshot is its source pixel's.
+    for (int by = 0; by < big.height; ++by) {
+      for (int bx = 0; bx < big.width; ++bx) {
+        differing += differs(bx, by, bx * small.width / big.width, by * small.height / big.height);
+      }
+    }
+  } else {
+    // Where source pixel (x, y) shows: the first window column and row of it.
+    const host::WindowFrame frame = host::FitFrame(big.width, big.height);
+    for (int y = 0; y < small.height; ++y) {
+      for (int x = 0; x < small.width; ++x) {
+        const int bx = frame.x + (x * frame.w + small.width - 1) / small.width;
+        differing += differs(bx, frame.y + y * frame.h / small.height, x, y);
       }
     }
   }
