@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -188,6 +189,23 @@ void Ring(StepStream& stream, int length) {
   stream.level = 0;
 }
 
+// out[k] += delta * (r0[k] + a * (r1[k] - r0[k])) for k < n, two at a time:
+// each element goes through the same operations as one at a time, so the
+// sums are the same to the bit.
+void AddSpan(double* out, const double* r0, const double* r1, size_t n, double delta, double a) {
+  typedef double Two __attribute__((vector_size(16)));
+  size_t k = 0;
+  for (; k + 2 <= n; k += 2) {
+    Two x0, x1, y;
+    std::memcpy(&x0, r0 + k, sizeof x0);
+    std::memcpy(&x1, r1 + k, sizeof x1);
+    std::memcpy(&y, out + k, sizeof y);
+    y += delta * (x0 + a * (x1 - x0));
+    std::memcpy(out + k, &y, sizeof y);
+  }
+  for (; k < n; ++k) out[k] += delta * (r0[k] + a * (r1[k] - r0[k]));
+}
+
 // Adds a step of height delta at position (in samples) to the stream. The
 // position lies before the next sample to pull or at it.
 void AddStep(StepStream& stream, const StepTable& table, int64_t next, double delta,
@@ -200,10 +218,12 @@ void AddStep(StepStream& stream, const StepTable& table, int64_t next, double de
   const double a = x - p;
   const double* r0 = &table.rows[size_t(p) * size_t(table.length)];
   const double* r1 = r0 + table.length;
-  const size_t mask = stream.ahead.size() - 1;
-  for (int k = 0; k < table.length; ++k) {
-    stream.ahead[(size_t(next) + size_t(k)) & mask] += delta * (r0[k] + a * (r1[k] - r0[k]));
-  }
+  // The ring's samples ahead, in at most two runs (before and after it wraps).
+  const size_t size = stream.ahead.size();
+  const size_t at = size_t(next) & (size - 1);
+  const size_t first = std::min(size - at, size_t(table.length));
+  AddSpan(&stream.ahead[at], r0, r1, first, delta, a);
+  AddSpan(stream.ahead.data(), r0 + first, r1 + first, size_t(table.length) - first, delta, a);
 }
 
 double Position(const OutputStage& stage, double ns) {

@@ -1,11 +1,11 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -33,11 +33,10 @@ namespace host {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-// The longest an idle program waits without a look at the quit signal.
-constexpr int64_t kIdleWakeNs = 100 * kMs;
-// The longest SDL's own event pump waits when the X server sends nothing.
-constexpr int64_t kPumpNs = 100 * kMs;
-std::atomic<bool> quit_signal{false};
+// The longest the window goes without running SDL's event pump, for what
+// SDL does on its own time (the screensaver); everything else that needs
+// the pump (the X server's events, SIGINT and SIGTERM) wakes the window.
+constexpr int64_t kPumpNs = 1000 * kMs;
 
 int64_t WallNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -58,6 +57,27 @@ std::string TimeStampedName(const char* extension) {
 int64_t NextRetrace(int64_t t) {
   const int64_t start = (t / pc::kFrameNs + 1) * pc::kFrameNs - pc::kRetraceNs;
   return start > t ? start : start + pc::kFrameNs;
+}
+
+// SIGINT and SIGTERM end the magazine as closing its window does: they are
+// blocked in every thread (block them before SDL starts its own), and one
+// thread takes them and turns each into SDL's quit event, which wakes a
+// waiting window.
+sigset_t BlockQuitSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+
+void QuitOnSignals(sigset_t signals) {
+  for (int signal; sigwait(&signals, &signal) == 0;) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
 }
 
 }  // namespace
@@ -188,10 +208,6 @@ bool SdlHost::Open(SoundFilter filter, std::string& error) {
   return true;
 }
 
-void SdlHost::RequestQuitFromSignal() {
-  quit_signal = true;
-}
-
 void SdlHost::LockInterrupts() {
   if (audio_device_) SDL_LockAudioDevice(audio_device_);
 }
@@ -302,12 +318,10 @@ void SdlHost::Screenshot() {
 void SdlHost::PumpEvents() {
   // SDL's pump costs a few reads of the X connection each time; on X11 it
   // runs when the server has sent something, or SDL has events of its own
-  // queued, and otherwise every kPumpNs for what SDL does on its own time
-  // (the screensaver, focus changes).
+  // queued (a signal's quit among them), and otherwise every kPumpNs.
   const int64_t wall = WallNs();
   if (x11_ && !x11_->EventsWaiting() && wall - pumped_ns_ < kPumpNs &&
       SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
-    if (quit_signal) pc::RequestQuit();
     return;
   }
   pumped_ns_ = wall;
@@ -385,7 +399,6 @@ void SdlHost::PumpEvents() {
   // The text an Alt or Ctrl combination may type comes in the same batch;
   // a later character is the reader's own.
   suppress_text_ = false;
-  if (quit_signal) pc::RequestQuit();
 }
 
 bool SdlHost::DisplayUnchanged() {
@@ -616,7 +629,7 @@ int64_t SdlHost::Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
   // that machine time delivers, whichever comes first.
   if (!DisplayUnchanged()) return 0;
   const int64_t wall = WallMachineNs();
-  int64_t until = std::min(limit_ns, std::max(now_ns, wall) + kIdleWakeNs);
+  int64_t until = std::min(limit_ns, std::max(now_ns, wall) + kPumpNs);
   // A blink turns at the start of a frame and shows from its retrace on.
   const int64_t change = NextDisplayChange(now_ns);
   if (change < until) until = NextRetrace(change);
@@ -628,14 +641,14 @@ int64_t SdlHost::Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
 }
 
 int RunDesktop(const Options& options, void (*program)()) {
+  const sigset_t signals = BlockQuitSignals();
   SdlHost window;
   std::string error;
   if (!window.Open(options.sound_filter, error)) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 1;
   }
-  std::signal(SIGINT, [](int) { SdlHost::RequestQuitFromSignal(); });
-  std::signal(SIGTERM, [](int) { SdlHost::RequestQuitFromSignal(); });
+  std::thread(QuitOnSignals, signals).detach();
   pc::PowerOn(options.machine, &window);
   pc::TypeCommandLine("vok");
   const int code = pc::RunProgram(program);

@@ -83,9 +83,6 @@ class SdlHost : public pc::Host {
   void LockInterrupts() override;
   void UnlockInterrupts() override;
 
-  // From a signal handler or another thread: ask the program to quit.
-  static void RequestQuitFromSignal();
-
  private:
   int64_t WallMachineNs() const;  // the wall clock in machine time
   void PumpEvents();

@@ -5,7 +5,7 @@
 # same screens as the headless host's at the same points, what its F11
 # recorded must have the spectrum shape of the headless host's --wav-heard
 # of the same tour, and no data file may be left behind; closing the window
-# mid-run and SIGTERM must end it cleanly too. On a display that shares no
+# mid-run and SIGTERM must end it cleanly too, and SIGINT at the prompt. On a display that shares no
 # memory with the program (as a remote one), the window must show the same.
 #   desktop_test.sh VOK X_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
@@ -29,9 +29,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 key() { xdotool search --sync --name '^VOK$' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
 # From a review page back out of the menus, which quits.
 back_out() { key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape; }
-# Waits up to 10 s for process $1 to end; its exit code.
+# Waits up to 10 s for process $1 to end; its exit code (1 when it did not
+# end, and is killed).
 ended() {
   for _ in $(seq 100); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $1 2>/dev/null; then
+    kill -KILL $1
+    wait $1 || true
+    return 1
+  fi
   wait $1
 }
 data_files_gone() { [ ! -e "$1/vok.snd" ] && [ ! -e "$1/vokissue.idx" ] && [ ! -e "$1/vokissue.txt" ]; }
@@ -102,6 +108,12 @@ for how in close term; do
   ended $pid || fail "$how: vok ended with $?"
   data_files_gone . || fail "$how: data files left behind"
 done
+# SIGINT reaches a window that waits (at the prompt, for a key).
+"$vok" >/dev/null 2>&1 &
+pid=$!
+sleep 1.5
+kill -INT $pid
+ended $pid || fail "SIGINT at the prompt: vok ended with $?"
 # 4. The first page on the display without shared memory.
 mkdir -p "$work/plain" && cd "$work/plain"
 (
