@@ -115,23 +115,30 @@ int64_t NextDisplayChange(int64_t now_ns) {
   return next;
 }
 
-bool TextRowDiffers(const DisplayState& a, const DisplayState& b, int row) {
-  if (a.mode != b.mode || a.dac != b.dac || a.attributes != b.attributes) return true;
-  const auto line = [row](const DisplayState& s) { return s.text.begin() + row * 160; };
-  if (!std::equal(line(a), line(a) + 160, line(b))) return true;
-  const bool cursor_here = a.cursor_row == row || b.cursor_row == row;
-  if (cursor_here && (a.cursor_column != b.cursor_column || a.cursor_row != b.cursor_row ||
-                      a.cursor_visible != b.cursor_visible || a.cursor_shown != b.cursor_shown)) {
-    return true;
+TextColumns TextRowChanges(const DisplayState& a, const DisplayState& b, int row) {
+  if (a.mode != b.mode || a.dac != b.dac || a.attributes != b.attributes) return kWholeTextRow;
+  TextColumns columns;
+  const uint8_t* line_a = &a.text[size_t(row) * 160];
+  const uint8_t* line_b = &b.text[size_t(row) * 160];
+  if (std::memcmp(line_a, line_b, 160) != 0) {
+    for (int c = 0; c < 80; ++c) {
+      if (line_a[c * 2] != line_b[c * 2] || line_a[c * 2 + 1] != line_b[c * 2 + 1]) columns.Add(c);
+    }
   }
-  if (a.blinking_shown == b.blinking_shown) return false;
-  for (int i = 1; i < 160; i += 2) {
-    if ((line(a)[i] | line(b)[i]) & 0x80) return true;
+  if (a.cursor_column != b.cursor_column || a.cursor_row != b.cursor_row ||
+      a.cursor_visible != b.cursor_visible || a.cursor_shown != b.cursor_shown) {
+    if (a.cursor_row == row && a.cursor_column < 80) columns.Add(a.cursor_column);
+    if (b.cursor_row == row && b.cursor_column < 80) columns.Add(b.cursor_column);
   }
-  return false;
+  if (a.blinking_shown != b.blinking_shown) {
+    for (int c = 0; c < 80; ++c) {
+      if ((line_a[c * 2 + 1] | line_b[c * 2 + 1]) & 0x80) columns.Add(c);
+    }
+  }
+  return columns;
 }
 
-void RenderTextRow(int64_t now_ns, bool show_cursor, int row, Image& img) {
+void RenderTextRow(int64_t now_ns, bool show_cursor, int row, Image& img, TextColumns columns) {
   const int64_t frame = now_ns / pc::kFrameNs;
   const bool blink_on = BlinkingShown(frame);
   const bool cursor_on = show_cursor && CursorShown(frame);
@@ -139,7 +146,7 @@ void RenderTextRow(int64_t now_ns, bool show_cursor, int row, Image& img) {
   const Palette palette;
   const pc::TextCursor cursor = pc::Cursor();
   const uint8_t* text = pc::MemPtr(pc::kTextSeg, 0);
-  for (int col = 0; col < 80; ++col) {
+  for (int col = columns.first; col <= columns.last; ++col) {
     const uint8_t ch = text[(row * 80 + col) * 2];
     const uint8_t attr = text[(row * 80 + col) * 2 + 1];
     const int fg = attr_regs[attr & 15], bg = attr_regs[(attr >> 4) & 7];

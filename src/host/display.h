@@ -8,6 +8,7 @@
 // attribute registers and the DAC; attribute bit 7 blinks the character
 // (shown for 16 frames, hidden for 16); the cursor (scan lines 14 and 15)
 // blinks every 8 frames. 6-bit DAC values become 8-bit as v * 255 / 63.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -38,7 +39,14 @@ struct DisplayState {
   bool cursor_visible = false;
   bool cursor_shown = false;    // the cursor's blink phase
   bool blinking_shown = false;  // the blinking characters' phase
-  bool operator==(const DisplayState&) const = default;
+  // The other mode's fields are zero on both sides: not compared.
+  bool operator==(const DisplayState& o) const {
+    if (mode != o.mode || dac != o.dac) return false;
+    if (mode == pc::VideoMode::kGraphics) return frame == o.frame;
+    return text == o.text && attributes == o.attributes && cursor_column == o.cursor_column &&
+           cursor_row == o.cursor_row && cursor_visible == o.cursor_visible &&
+           cursor_shown == o.cursor_shown && blinking_shown == o.blinking_shown;
+  }
 };
 DisplayState CaptureDisplay(int64_t now_ns);
 // The same into a record that holds an earlier capture (or is new).
@@ -47,18 +55,32 @@ void CaptureDisplay(int64_t now_ns, DisplayState& into);
 // state with nothing written (a blink phase that shows turns); INT64_MAX
 // when it never does.
 int64_t NextDisplayChange(int64_t now_ns);
-// In text mode: whether text row row (0..24) may look different in the two
-// states: its text, the cursor on it, a blink phase that shows on it, the
-// attribute registers or the DAC. True for states of different modes.
-bool TextRowDiffers(const DisplayState& a, const DisplayState& b, int row);
+// Columns first..last of a text row; none when first > last.
+struct TextColumns {
+  int first = 80, last = -1;
+  bool Empty() const { return first > last; }
+  void Add(int column) {
+    first = std::min(first, column);
+    last = std::max(last, column);
+  }
+};
+inline constexpr TextColumns kWholeTextRow{0, 79};
+// In text mode: the columns of text row row (0..24) that may look different
+// in the two states: where its text differs, the cursor's cells on it when
+// the cursor changed, its blinking characters when their phase did; the
+// whole row when the attribute registers or the DAC differ, and for states
+// of different modes.
+TextColumns TextRowChanges(const DisplayState& a, const DisplayState& b, int row);
 
 // DAC entry index in 8-bit components, as the display shows it.
 std::array<uint8_t, 3> DacColour(int index);
 
 // The display at machine time now_ns (which decides the blink phases).
 Image RenderDisplay(int64_t now_ns, bool show_cursor = true);
-// In text mode: draws text row row (0..24, 16 scan lines) of the display at
-// now_ns into img, a 720x400 image, leaving its other rows as they are.
-void RenderTextRow(int64_t now_ns, bool show_cursor, int row, Image& img);
+// In text mode: draws the columns of text row row (0..24, 16 scan lines) of
+// the display at now_ns into img, a 720x400 image, leaving the rest of it as
+// it is.
+void RenderTextRow(int64_t now_ns, bool show_cursor, int row, Image& img,
+                   TextColumns columns = kWholeTextRow);
 
 }  // namespace host

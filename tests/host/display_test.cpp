@@ -55,28 +55,35 @@ TEST(Display, ChangesByItselfOnlyWithABlinkThatShows) {
   }
 }
 
-TEST(Display, RedrawingTheRowsThatMayDifferGivesTheWholeDisplay) {
+TEST(Display, RedrawingTheCellsThatMayDifferGivesTheWholeDisplay) {
   pc::PowerOn(pc::MachineConfig{}, nullptr);
   for (int row = 0; row < 25; ++row) Put(row, row, uint8_t('a' + row), 0x07);
   struct Step {
     const char* name;
     std::function<void()> change;
     int64_t frame;
-    int rows;  // how many rows may differ
+    int rows;     // how many rows may differ
+    int columns;  // and how many columns of them
   } steps[] = {
-      {"nothing", [] {}, 1, 0},
-      {"a character", [] { Put(3, 7, 'X', 0x1E); }, 1, 1},
-      {"the cursor moves", [] { pc::SetCursor(40, 12); }, 1, 2},
-      {"the cursor blinks", [] {}, 8, 1},
-      {"a blinking character", [] { Put(70, 20, 'B', 0x8F); }, 8, 1},
-      {"its blink", [] {}, 16, 2},  // its row and the cursor's
-      {"the cursor leaves the screen", [] { pc::SetCursor(0, 25); }, 16, 1},
+      {"nothing", [] {}, 1, 0, 0},
+      {"a character", [] { Put(3, 7, 'X', 0x1E); }, 1, 1, 1},
+      {"the cursor moves", [] { pc::SetCursor(40, 12); }, 1, 2, 2},
+      {"the cursor blinks", [] {}, 8, 1, 1},
+      {"a blinking character", [] { Put(70, 20, 'B', 0x8F); }, 8, 1, 1},
+      {"its blink", [] {}, 16, 2, 2},  // its row and the cursor's
+      {"two characters apart",
+       [] {
+         Put(10, 5, 'L', 0x07);
+         Put(60, 5, 'R', 0x07);
+       },
+       16, 1, 51},
+      {"the cursor leaves the screen", [] { pc::SetCursor(0, 25); }, 16, 1, 1},
       {"a DAC entry",
        [] {
          pc::Out(0x3C8, 7);
          for (int i = 0; i < 3; ++i) pc::Out(0x3C9, 20);
        },
-       16, 25},
+       16, 25, 25 * 80},
   };
   host::DisplayState shown = host::CaptureDisplay(0);
   host::Image image = host::RenderDisplay(0);
@@ -84,18 +91,21 @@ TEST(Display, RedrawingTheRowsThatMayDifferGivesTheWholeDisplay) {
     step.change();
     const int64_t now = step.frame * pc::kFrameNs;
     const host::DisplayState state = host::CaptureDisplay(now);
-    int rows = 0;
+    int rows = 0, columns = 0;
     for (int row = 0; row < 25; ++row) {
-      if (!host::TextRowDiffers(shown, state, row)) continue;
-      host::RenderTextRow(now, true, row, image);
+      const host::TextColumns changed = host::TextRowChanges(shown, state, row);
+      if (changed.Empty()) continue;
+      host::RenderTextRow(now, true, row, image, changed);
       ++rows;
+      columns += changed.last - changed.first + 1;
     }
     EXPECT_EQ(rows, step.rows) << step.name;
+    EXPECT_EQ(columns, step.columns) << step.name;
     EXPECT_EQ(image.rgb, host::RenderDisplay(now).rgb) << step.name;
     shown = state;
   }
   pc::SetMode(0x13);
-  EXPECT_TRUE(host::TextRowDiffers(shown, host::CaptureDisplay(0), 0));
+  EXPECT_FALSE(host::TextRowChanges(shown, host::CaptureDisplay(0), 0).Empty());
 }
 
 }  // namespace

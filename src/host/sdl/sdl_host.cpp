@@ -495,38 +495,39 @@ void SdlHost::DrawGraphics(const Canvas& canvas, const DisplayState& state) {
 }
 
 void SdlHost::DrawText(const Canvas& canvas, const DisplayState& state) {
-  // Only the text rows that may look different are drawn, and of those the
-  // columns that do.
+  // Only the columns of the text rows that may look different are drawn,
+  // and of those the ones that do.
   constexpr int kStride = 720 * 3;
   text_.width = 720;
   text_.height = 400;
   text_.rgb.resize(size_t(kStride) * 400);
   shown_rgb_.resize(text_.rgb.size());
   for (int r = 0; r < 25; ++r) {
-    if (!redraw_ && !TextRowDiffers(state, *shown_, r)) continue;
-    RenderTextRow(pc::Now(), true, r, text_);
-    const size_t at = size_t(r) * 16 * kStride, n = size_t(16) * kStride;
-    const uint8_t* rgb = &text_.rgb[at];
-    const uint8_t* before = &shown_rgb_[at];
-    int first = 0, last = 719;
+    const TextColumns columns = redraw_ ? kWholeTextRow : TextRowChanges(state, *shown_, r);
+    if (columns.Empty()) continue;
+    RenderTextRow(pc::Now(), true, r, text_, columns);
+    // The cells' bytes on each scan line.
+    const size_t from = size_t(columns.first) * 9 * 3;
+    const size_t bytes = size_t(columns.last - columns.first + 1) * 9 * 3;
+    int first = columns.first * 9, last = columns.last * 9 + 8;
     if (!redraw_) {
-      if (std::memcmp(rgb, before, n) == 0) continue;
       first = 720;
       last = -1;
       for (int y = 0; y < 16; ++y) {
-        const uint8_t* a = rgb + size_t(y) * kStride;
-        const uint8_t* b = before + size_t(y) * kStride;
-        if (std::memcmp(a, b, kStride) == 0) continue;
-        int from = 0, to = kStride - 1;  // bytes, then pixels
-        while (a[from] == b[from]) ++from;
-        while (a[to] == b[to]) --to;
-        first = std::min(first, from / 3);
-        last = std::max(last, to / 3);
+        const uint8_t* a = &text_.rgb[size_t(r * 16 + y) * kStride];
+        const uint8_t* b = &shown_rgb_[size_t(r * 16 + y) * kStride];
+        if (std::memcmp(a + from, b + from, bytes) == 0) continue;
+        size_t lo = from, hi = from + bytes - 1;  // bytes, then pixels
+        while (a[lo] == b[lo]) ++lo;
+        while (a[hi] == b[hi]) --hi;
+        first = std::min(first, int(lo / 3));
+        last = std::max(last, int(hi / 3));
       }
+      if (first > last) continue;
     }
     for (int y = 0; y < 16; ++y) {
       // Text has few colours, in runs: one mapping per run.
-      const uint8_t* line = rgb + size_t(y) * kStride;
+      uint8_t* line = &text_.rgb[size_t(r * 16 + y) * kStride];
       uint32_t run = 0xFFFFFFFF, mapped = 0;
       for (int x = first; x <= last; ++x) {
         const uint8_t* p = line + x * 3;
@@ -538,8 +539,8 @@ void SdlHost::DrawText(const Canvas& canvas, const DisplayState& state) {
         row_[size_t(x)] = mapped;
       }
       DrawRow(canvas, r * 16 + y, first, last);
+      std::memcpy(&shown_rgb_[size_t(r * 16 + y) * kStride + from], line + from, bytes);
     }
-    std::copy_n(text_.rgb.begin() + long(at), n, shown_rgb_.begin() + long(at));
     dirty_.push_back(WindowRect(first, last, r * 16, r * 16 + 16));
   }
 }

@@ -209,14 +209,18 @@ class WebHost : public pc::Host {
     text_.rgb.resize(size_t(720) * 400 * 3);
     Box box;
     for (int r = 0; r < 25; ++r) {
-      if (!whole && !TextRowDiffers(state_, shown_, r)) continue;
-      RenderTextRow(now_ns, true, r, text_);
-      const size_t from = size_t(r) * 16 * 720;
-      for (size_t i = from; i < from + 16 * 720; ++i) {
-        const uint8_t* p = &text_.rgb[i * 3];
-        rgba_[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+      const TextColumns columns = whole ? kWholeTextRow : TextRowChanges(state_, shown_, r);
+      if (columns.Empty()) continue;
+      RenderTextRow(now_ns, true, r, text_, columns);
+      const int first = columns.first * 9, last = columns.last * 9 + 8;
+      for (int y = r * 16; y < r * 16 + 16; ++y) {
+        for (int x = first; x <= last; ++x) {
+          const size_t i = size_t(y) * 720 + size_t(x);
+          const uint8_t* p = &text_.rgb[i * 3];
+          rgba_[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+        }
       }
-      box.Add(0, 719, r * 16, r * 16 + 15);
+      box.Add(first, last, r * 16, r * 16 + 15);
     }
     shown_ = state_;
     shown_valid_ = true;

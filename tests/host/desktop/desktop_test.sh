@@ -7,6 +7,7 @@
 # of the same tour, and no data file may be left behind; closing the window
 # mid-run and SIGTERM must end it cleanly too, and SIGINT at the prompt. On a display that shares no
 # memory with the program (as a remote one), the window must show the same.
+# The text-mode screen, blinking, must show as the headless host draws it.
 #   desktop_test.sh VOK X_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
 vok=$1 x_window=$2 compare=$3 compare_bands=$4
@@ -128,4 +129,30 @@ mkdir -p "$work/plain" && cd "$work/plain"
 )
 "$compare" --window window1.png "$work/headless/page1.png" ||
   fail "without shared memory, the window shows another first page"
+# 5. The text-mode screen, whose blinks are drawn cell by cell: each look at
+# the window must show one of its two blink phases, and both must show.
+mkdir -p "$work/text" && cd "$work/text"
+printf 'wait 1500\nkey n\nwait 9000\nkey 2\nwait 500\nkey 2\nwait 2000\nshot a\nwait 114\nshot b\n' \
+  >text.txt
+"$vok" --headless --script text.txt --out . >/dev/null
+cmp -s a.png b.png && fail "the text-mode screen shows no blink to check"
+"$vok" >/dev/null 2>&1 &
+pid=$!
+sleep 1.5; key n; sleep 9
+key 2; sleep 0.5; key 2; sleep 2
+seen=
+for look in 1 2 3 4 5 6; do
+  "$x_window" grab look$look.png || fail "cannot grab the window"
+  if "$compare" --window look$look.png a.png 2>/dev/null; then
+    seen+=a
+  elif "$compare" --window look$look.png b.png 2>/dev/null; then
+    seen+=b
+  else
+    fail "look $look at the text-mode screen shows neither blink phase"
+  fi
+  sleep 0.1
+done
+[[ $seen == *a* && $seen == *b* ]] || fail "the text-mode screen did not blink in the window ($seen)"
+key x; sleep 1; key Escape; sleep 1; key Escape  # out of the boards, then quit
+ended $pid || fail "text-mode screen: vok ended with $?"
 echo "desktop test passed"
