@@ -1,7 +1,9 @@
 // The web host's figures, measured in headless Chromium on this machine:
 // the bytes of a cold load (and that nothing is asked for after it), the
 // time from navigation to the start-up prompt on the canvas, the CPU of the
-// page's renderer process idle in the menu with the balls on, and the
+// page's renderer process idle in the menu with the balls on (and, for
+// scale, of bare.html, which asks the browser for the same audio node,
+// timers and canvas updates with nothing of the magazine), and the
 // memory (JS heap and wasm memory), and the time from the key that turns
 // the sound on (Options, Toggle Sound) to its first sample leaving the audio
 // graph (the device's own output latency, as the browser reports it, added).
@@ -37,6 +39,14 @@ const renderers = () => fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).f
   }
 });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The renderers' CPU over SECONDS, in percent of a core.
+async function rendererCpu() {
+  const pids = renderers();
+  const before = pids.map(cpuTicks);
+  await sleep(Number(seconds) * 1000);
+  const after = pids.map(cpuTicks);
+  return after.reduce((sum, t, i) => sum + t - before[i], 0) * 100 / ticks / Number(seconds);
+}
 
 try {
   const page = await browser.newPage();
@@ -73,11 +83,7 @@ try {
 
   await page.keyboard.press('n');
   await sleep(12000);  // the intro, then the menu with its balls
-  const pids = renderers();
-  const before = pids.map(cpuTicks);
-  await sleep(Number(seconds) * 1000);
-  const after = pids.map(cpuTicks);
-  const cpu = after.reduce((sum, t, i) => sum + t - before[i], 0) * 100 / ticks / Number(seconds);
+  const cpu = await rendererCpu();
   const metrics = await page.metrics();
   // Sound off, 3 s for the card's output to settle to silence, sound on.
   await page.keyboard.press('5');
@@ -91,14 +97,28 @@ try {
   await sleep(1500);
   const sound = await page.evaluate(() => window.vokSound);
   const wasmBytes = await page.evaluate(() => HEAPU8.length);
+  const underruns = await page.evaluate(() => VokPage.page.underruns);
   const mb = (b) => (b / 1048576).toFixed(1);
+  // The same browser work without the magazine (bare.html), for scale.
+  await page.close();
+  await sleep(1000);
+  const bareServer = await serve(path.dirname(new URL(import.meta.url).pathname));
+  const bare = await browser.newPage();
+  await bare.setViewport({ width: 1024, height: 768 });
+  await bare.goto(bareServer.url + 'bare.html', { waitUntil: 'load' });
+  await bare.keyboard.press('n');
+  await sleep(3000);
+  const bareCpu = await rendererCpu();
+  bareServer.close();
 
   console.log(`cold load:          ${(loadBytes / 1024).toFixed(0)} KB in ${loadRequests} requests` +
               ` (${server.served.requests.slice(0, loadRequests).join(', ')}); after the prompt: ` +
               (server.served.requests.slice(loadRequests).join(', ') || 'none'));
   console.log(`navigation->prompt: ${promptMs < 0 ? 'never' : promptMs.toFixed(0) + ' ms'}`);
-  console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s`);
+  console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s` +
+              ` (a bare page doing the same browser work: ${bareCpu.toFixed(2)} %)`);
   console.log(`sound on -> heard:   ${sound.heardMs ? (sound.heardMs - sound.mark).toFixed(0) + ' ms' : 'never'}`);
+  console.log(`underruns:          ${underruns} (from the first sample to the end)`);
   console.log(`memory:             JS heap ${mb(metrics.JSHeapUsedSize)} MB + wasm ${mb(wasmBytes)} MB` +
               ` = ${mb(metrics.JSHeapUsedSize + wasmBytes)} MB`);
 } finally {
