@@ -139,6 +139,14 @@ int IrqPacer::Step(uint32_t divisor) {
   return n;
 }
 
+int IrqPacer::Skip(uint32_t divisor, int most) {
+  const uint64_t per_irq = uint64_t(divisor) * device_rate_hz;
+  if (most <= 0 || remainder + pc::kPitHz >= per_irq) return 0;
+  const int quiet = int(std::min<uint64_t>(uint64_t(most), (per_irq - 1 - remainder) / pc::kPitHz));
+  remainder += uint64_t(quiet) * pc::kPitHz;
+  return quiet;
+}
+
 SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
@@ -244,6 +252,11 @@ void SdlHost::FillAudio(int16_t* out, int count) {
   int pulled = 0;
   for (int i = 0; i < count; ++i) {
     const uint32_t divisor = pc::TimerDivisor();
+    if (tone == tones_.size()) {
+      // Only interrupts to wait for: straight to the sample the next falls before.
+      i += pacer_.Skip(divisor, count - i);
+      if (i == count) break;
+    }
     const int n = pacer_.Step(divisor);
     if (n == 0 && tone == tones_.size()) continue;
     PullSamples(stage_, out + pulled, i - pulled);

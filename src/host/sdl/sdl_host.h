@@ -64,6 +64,9 @@ struct IrqPacer {
   uint32_t device_rate_hz = 44100;
   uint64_t remainder = 0;
   int Step(uint32_t divisor);
+  // Steps over the samples, up to most, that no interrupt falls into: how
+  // many (Step would have given 0 for each).
+  int Skip(uint32_t divisor, int most);
 };
 
 class SdlHost : public pc::Host {

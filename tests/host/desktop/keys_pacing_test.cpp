@@ -2,6 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "host/cp437.h"
 #include "host/sdl/sdl_host.h"
 
@@ -61,6 +65,45 @@ TEST(DesktopPacing, InterruptsPerSecondOfDeviceSamplesKeepTheRemainder) {
       total += uint64_t(pacer.Step(c.divisor));
     // Exactly 1193182 / D per second over a minute, no drift.
     EXPECT_EQ(total, 1193182ull * seconds / c.divisor) << c.rate_hz << " " << c.divisor;
+  }
+}
+
+TEST(DesktopPacing, SkippingTheQuietSamplesFindsTheSameInterrupts) {
+  // A program that reprograms the timer in its interrupt now and then, to
+  // a shorter divisor among others: it changes only at an interrupt.
+  const uint32_t divisors[] = {253, 65536, 1, 4000, 253, 2, 60000};
+  const auto divisor_after = [&](int interrupts) {
+    return divisors[size_t(interrupts / 300) % std::size(divisors)];
+  };
+  // At the timer's own rate, interrupts fall exactly on samples.
+  for (const uint32_t rate_hz : {44100u, 48000u, 1193182u}) {
+    host::IrqPacer stepped, skipped;
+    stepped.device_rate_hz = skipped.device_rate_hz = rate_hz;
+    constexpr int kPeriod = 1024, kSamples = 200 * kPeriod;
+    std::vector<std::pair<int, int>> want, got;  // sample, interrupts before it
+    int interrupts = 0;
+    for (int i = 0; i < kSamples; ++i) {
+      const int n = stepped.Step(divisor_after(interrupts));
+      if (n == 0) continue;
+      want.emplace_back(i, n);
+      interrupts += n;
+    }
+    interrupts = 0;
+    // Period by period, as the audio callback goes.
+    for (int i = 0; i < kSamples; ++i) {
+      const int period_end = (i / kPeriod + 1) * kPeriod;
+      i += skipped.Skip(divisor_after(interrupts), period_end - i);
+      if (i == period_end) {
+        --i;
+        continue;
+      }
+      const int n = skipped.Step(divisor_after(interrupts));
+      if (n == 0) continue;
+      got.emplace_back(i, n);
+      interrupts += n;
+    }
+    EXPECT_EQ(got, want) << rate_hz;
+    EXPECT_EQ(skipped.remainder, stepped.remainder) << rate_hz;
   }
 }
 
