@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -72,8 +73,20 @@ sigset_t BlockQuitSignals() {
   return signals;
 }
 
+// Whether SDL's event queue is there to take the quit: from the window's
+// opening to the program's end (SDL closes with the window).
+std::mutex quit_lock;
+bool quit_posts = false;
+
+void PostQuitOnSignals(bool posts) {
+  const std::lock_guard<std::mutex> lock(quit_lock);
+  quit_posts = posts;
+}
+
 void QuitOnSignals(sigset_t signals) {
   for (int signal; sigwait(&signals, &signal) == 0;) {
+    const std::lock_guard<std::mutex> lock(quit_lock);
+    if (!quit_posts) continue;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -662,10 +675,12 @@ int RunDesktop(const Options& options, void (*program)()) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 1;
   }
+  PostQuitOnSignals(true);
   std::thread(QuitOnSignals, signals).detach();
   pc::PowerOn(options.machine, &window);
   pc::TypeCommandLine("vok");
   const int code = pc::RunProgram(program);
+  PostQuitOnSignals(false);
   if (::isatty(STDOUT_FILENO)) {
     std::string typed;
     for (const uint16_t word : pc::BufferedKeys()) {
