@@ -360,8 +360,9 @@ void PullSamples(OutputStage& stage, int16_t* out, int count) {
     }
     return;
   }
-  // The rings and the capacitor in locals: a silent speaker adds no edges
-  // here, so nothing else writes them meanwhile.
+  // The rings' samples through pointers and the capacitor in a local: the
+  // speaker's edges add to its ring through the stage, into the same
+  // memory, and nothing else touches the capacitor meanwhile.
   double* card = stage.card.ahead.data();
   double* speaker = stage.speaker.ahead.data();
   const size_t card_mask = stage.card.ahead.size() - 1;

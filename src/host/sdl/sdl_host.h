@@ -6,15 +6,15 @@
 // the VGA's 70 Hz retraces: at each the host sleeps once until the wall
 // clock catches up, pumps the events and presents the frame; when machine
 // time falls behind, it jumps forward. A program that only polls for input
-// (an idle loop, pc/host.h) waits in the host for the next event, the next
-// blink of the text display, or 100 ms, and whole loop passes go by at once.
-// Frames are drawn in memory (no GPU driver is loaded, which keeps memory
-// small): nearest-neighbour onto a 4:3 frame, letterboxed, and only what
-// changed since the last frame is drawn and sent (8x8 cells of mode 13h,
-// the changed columns of the text rows); an unchanged display costs no
-// drawing. On X11 they go to the window without a wait for the server
-// (x11_blit.h), elsewhere through the window's SDL surface. The audio device is the sound card's
-// clock: its callback raises the timer interrupts for the samples it needs,
+// (an idle loop, pc/host.h) waits in the host for the next event (SIGINT
+// and SIGTERM among them), the next blink of the text display, or a second,
+// and whole loop passes go by at once. Frames are drawn in memory (no GPU
+// driver is loaded, which keeps memory small): nearest-neighbour onto a 4:3
+// frame, letterboxed, and only what changed since the last frame is drawn
+// and sent (8x8 cells of mode 13h, the text cells that may look different);
+// an unchanged display costs no drawing. On X11 they go to the window
+// without a wait for the server (x11_blit.h), elsewhere through the
+// window's SDL surface. The audio device is the sound card's clock: its callback raises the timer interrupts for the samples it needs,
 // each at the time it fell due, and plays the direct-output bytes and the
 // speaker's tones through the card's output stage (output_stage.h). F11
 // starts and stops a recording of what is heard (vok-DATE-TIME.wav at the

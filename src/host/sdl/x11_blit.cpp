@@ -135,10 +135,6 @@ void X11Blit::Send(const SDL_Rect* rects, int count) {
   XFlush(x_->display);
 }
 
-}  // namespace host
-
-namespace host {
-
 bool X11Blit::EventsWaiting() {
   // One read of the connection; the completion events at the front of the
   // queue are the frames' own.

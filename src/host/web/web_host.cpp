@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -155,7 +155,7 @@ class WebHost : public pc::Host {
 
   // Only what changed since the shown frame is converted and handed to the
   // page: the rows of mode 13h that differ, between their first and last
-  // changed pixel, and the text rows that may look different.
+  // changed pixel, and the text cells that may look different.
   void Present(int64_t now_ns) {
     if (pc::CurrentMode() == pc::VideoMode::kGraphics) {
       PresentGraphics();
@@ -315,7 +315,7 @@ class WebHost : public pc::Host {
   int64_t next_frame_ns_ = 0;
   DisplayState state_, shown_;  // the display now (text mode), and what the page shows
   bool shown_valid_ = false;
-  Image text_;                  // the text screen, drawn row by row
+  Image text_;                  // the text screen, drawn cell by cell
   std::vector<uint32_t> rgba_;  // what the page shows, as its pixels
   uint32_t colours_[256] = {};  // the shown DAC, as the page's pixels
   std::vector<Event> events_;

@@ -5,8 +5,9 @@
 # same screens as the headless host's at the same points, what its F11
 # recorded must have the spectrum shape of the headless host's --wav-heard
 # of the same tour, and no data file may be left behind; closing the window
-# mid-run and SIGTERM must end it cleanly too, and SIGINT at the prompt. On a display that shares no
-# memory with the program (as a remote one), the window must show the same.
+# mid-run, SIGTERM, and SIGINT at the prompt must end it cleanly too. On a
+# display that shares no memory with the program (as a remote one), the
+# window must show the same.
 # The text-mode screen, blinking, must show as the headless host draws it.
 #   desktop_test.sh VOK X_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
