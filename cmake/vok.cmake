@@ -6,6 +6,10 @@ function(vok_test name)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # The tests' own code builds for a quick compile that still debugs well
+  # (half the time of -O2, most of a clean build); what they test keeps the
+  # build's own flags.
+  target_compile_options(${name} PRIVATE -Og)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # Every test ends in bounded time: a hang fails it instead of the run.
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "VOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VOK_BINARY_DIR=${PROJECT_BINARY_DIR}")

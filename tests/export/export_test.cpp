@@ -339,27 +339,22 @@ TEST_F(ExportTest, TextBrowserShowsAReviewsText) {
 }
 
 TEST_F(ExportTest, ChromiumOpensEveryPageWithoutAConsoleMessage) {
-  if (!Have("chromium")) GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it)";
+  if (!Have("node")) GTEST_SKIP() << "node is not installed (scripts/setup.sh installs it)";
   const fs::path list = *root_ / "pages.txt";
   {
     std::ofstream out(list);
     for (const fs::path& html : HtmlFiles(Dir())) out << html.string() << "\n";
   }
-  const fs::path logs = *root_ / "chromium";
-  fs::create_directories(logs);
-  // Six at a time, each with its own profile; the log of each page to its own file.
-  const std::string command =
-      "xargs -P 6 -I{} sh -c 'n=$(basename {} .html); timeout 60 chromium --headless "
-      "--no-sandbox --disable-gpu --user-data-dir=" +
-      logs.string() + "/profile-$n --enable-logging=stderr --v=0 --dump-dom file://{} >" +
-      logs.string() + "/$n.dom 2>" + logs.string() + "/$n.log' <'" + list.string() + "'";
-  ASSERT_EQ(Shell(command), 0);
-  for (const fs::path& html : HtmlFiles(Dir())) {
-    const std::string name = html.stem().string();
-    EXPECT_NE(Read(logs / (name + ".dom")).find("</html>"), std::string::npos) << name;
-    const std::string log = Read(logs / (name + ".log"));
-    EXPECT_EQ(log.find(":CONSOLE"), std::string::npos) << name << "\n" << log;
-  }
+  // One browser opens them all, one after the other; it prints a line for
+  // each page that did not open or said anything on the console.
+  const fs::path said = *root_ / "chromium.txt";
+  const int code = Shell("node '" + std::string(std::getenv("VOK_SOURCE_DIR")) +
+                         "/tests/export/open_pages.mjs' '" + list.string() + "' >'" +
+                         said.string() + "' 2>&1");
+  const std::string out = Read(said);
+  if (code == 0 && out.rfind("skipped: ", 0) == 0) GTEST_SKIP() << out;
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(out, "");
 }
 
 // What a reader hears: once through the song at the output stage's rate,
