@@ -1,15 +1,19 @@
 # Small helpers shared by every folder.
 
-# vok_test(NAME src... LIBS lib...): one GoogleTest binary, one CTest entry.
+# The tests' own code builds for a quick compile that still debugs well
+# (half the time of -O2, and the tests are most of a clean build); what they
+# test keeps the build's own flags.
+set(VOK_TEST_FLAGS -Og CACHE STRING "Compile options of the tests' own code")
+
+# vok_test(NAME src... LIBS lib...): one GoogleTest binary, one CTest entry,
+# over the tests' shared support (vok_test_support, with its precompiled
+# GoogleTest header).
 function(vok_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  # The tests' own code builds for a quick compile that still debugs well
-  # (half the time of -O2, most of a clean build); what they test keeps the
-  # build's own flags.
-  target_compile_options(${name} PRIVATE -Og)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vok_test_support GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${VOK_TEST_FLAGS})
+  target_precompile_headers(${name} REUSE_FROM vok_test_support)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # Every test ends in bounded time: a hang fails it instead of the run.
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "VOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VOK_BINARY_DIR=${PROJECT_BINARY_DIR}")
