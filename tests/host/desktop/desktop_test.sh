@@ -163,15 +163,19 @@ plain() {
 }
 
 # 4. The text-mode screen, whose blinks are drawn cell by cell: each look at
-# the window must show one of its two blink phases, and both must show.
+# the window must show one of its two blink phases, and both must show
+# within 30 looks.
 text() {
   in_part text "$(display_of text)"
   "$vok" >/dev/null 2>&1 &
   local pid=$!
   sleep 1.5; key n; sleep 9
   key 2; sleep 0.5; key 2; sleep 2
-  local seen= look
-  for look in 1 2 3 4 5 6; do
+  # Looks at uneven pauses until both phases showed, so that they cannot
+  # keep step with the blink.
+  local seen= look=0
+  while [[ $seen != *a* || $seen != *b* ]]; do
+    ((++look <= 30)) || fail "the text-mode screen did not blink in the window ($seen)"
     "$x_window" grab look$look.png || fail "cannot grab the window"
     if "$compare" --window look$look.png "$headless/a.png" 2>/dev/null; then
       seen+=a
@@ -180,9 +184,8 @@ text() {
     else
       fail "look $look at the text-mode screen shows neither blink phase"
     fi
-    sleep 0.1
+    sleep 0.0$((look % 7 + 2))
   done
-  [[ $seen == *a* && $seen == *b* ]] || fail "the text-mode screen did not blink in the window ($seen)"
   key x; sleep 1; key Escape; sleep 1; key Escape  # out of the boards, then quit
   ended $pid || fail "text-mode screen: vok ended with $?"
 }
