@@ -3,7 +3,8 @@
 // time from navigation to the start-up prompt on the canvas, the CPU of the
 // page's renderer process idle in the menu with the balls on (and, for
 // scale, of bare.html, which asks the browser for the same audio node,
-// timers and canvas updates with nothing of the magazine), and the
+// timers and canvas updates with nothing of the magazine, whole and each
+// part alone), and the
 // memory (JS heap and wasm memory), and the time from the key that turns
 // the sound on (Options, Toggle Sound) to its first sample leaving the audio
 // graph (the device's own output latency, as the browser reports it, added).
@@ -109,6 +110,15 @@ try {
   await bare.keyboard.press('n');
   await sleep(3000);
   const bareCpu = await rendererCpu();
+  // And its parts, each alone.
+  const partCpu = {};
+  for (const part of ['timer', 'timer+draw', 'audio']) {
+    await bare.goto(`${bareServer.url}bare.html#${part}`, { waitUntil: 'load' });
+    await bare.reload({ waitUntil: 'load' });  // a new hash alone loads nothing
+    await bare.keyboard.press('n');
+    await sleep(3000);
+    partCpu[part] = await rendererCpu();
+  }
   bareServer.close();
 
   console.log(`cold load:          ${(loadBytes / 1024).toFixed(0)} KB in ${loadRequests} requests` +
@@ -116,7 +126,10 @@ try {
               (server.served.requests.slice(loadRequests).join(', ') || 'none'));
   console.log(`navigation->prompt: ${promptMs < 0 ? 'never' : promptMs.toFixed(0) + ' ms'}`);
   console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s` +
-              ` (a bare page doing the same browser work: ${bareCpu.toFixed(2)} %)`);
+              ` (a bare page doing the same browser work: ${bareCpu.toFixed(2)} %; of that,` +
+              ` 70 timers a second alone ${partCpu.timer.toFixed(2)} %, with a canvas update` +
+              ` each ${partCpu['timer+draw'].toFixed(2)} %, the audio node alone` +
+              ` ${partCpu.audio.toFixed(2)} %)`);
   console.log(`sound on -> heard:   ${sound.heardMs ? (sound.heardMs - sound.mark).toFixed(0) + ' ms' : 'never'}`);
   console.log(`underruns:          ${underruns} (from the first sample to the end)`);
   console.log(`memory:             JS heap ${mb(metrics.JSHeapUsedSize)} MB + wasm ${mb(wasmBytes)} MB` +
