@@ -113,8 +113,7 @@ try {
   // And its parts, each alone.
   const partCpu = {};
   for (const part of ['timer', 'timer+draw', 'audio']) {
-    await bare.goto(`${bareServer.url}bare.html#${part}`, { waitUntil: 'load' });
-    await bare.reload({ waitUntil: 'load' });  // a new hash alone loads nothing
+    await bare.goto(`${bareServer.url}bare.html?${part}`, { waitUntil: 'load' });
     await bare.keyboard.press('n');
     await sleep(3000);
     partCpu[part] = await rendererCpu();

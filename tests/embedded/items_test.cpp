@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "command.h"
 #include "issue_files.h"
 #include "test_dir.h"
 #include "zip_file.h"
@@ -36,10 +37,11 @@ TEST(EmbeddedItems, UnzipExtractsTheIssuesFiles) {
     const fs::path zip = dir / (std::string(c.name) + ".zip");
     WriteImplodedZip(zip, "ITEM.BIN", item, c.original);
     int tested = -1;
-    RunCommand("unzip -tqq '" + zip.string() + "' 2>&1", tested);
+    RunCommand("unzip -tqq '" + zip.string() + "' 2>&1", &tested);
     EXPECT_EQ(tested, 0) << c.name;
     int extracted = -1;
-    EXPECT_EQ(RunCommand("unzip -p '" + zip.string() + "'", extracted), c.original) << c.name;
+    const std::string out = RunCommand("unzip -p '" + zip.string() + "'", &extracted);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), c.original) << c.name;
     EXPECT_EQ(extracted, 0) << c.name;
   }
   fs::remove_all(dir);

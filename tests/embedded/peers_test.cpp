@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "command.h"
 #include "embedded/explode.h"
 #include "implode/implode.h"
 #include "test_data.h"
@@ -22,12 +23,13 @@ TEST(Peers, UnzipExtractsOurStreamsByteForByte) {
       const fs::path zip = dir / "item.zip";
       WriteImplodedZip(zip, "ITEM.BIN", Implode(input.bytes, flags), input.bytes);
       int tested = -1;
-      RunCommand("unzip -tqq '" + zip.string() + "' 2>&1", tested);
+      RunCommand("unzip -tqq '" + zip.string() + "' 2>&1", &tested);
       EXPECT_EQ(tested, 0) << input.name << " flags " << flags;
       int extracted = -1;
-      const std::vector<uint8_t> out = RunCommand("unzip -p '" + zip.string() + "'", extracted);
+      const std::string out = RunCommand("unzip -p '" + zip.string() + "'", &extracted);
       EXPECT_EQ(extracted, 0) << input.name << " flags " << flags;
-      EXPECT_EQ(out, input.bytes) << input.name << " flags " << flags;
+      EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), input.bytes)
+          << input.name << " flags " << flags;
     }
   }
   fs::remove_all(dir);

@@ -1,8 +1,5 @@
 #include "zip_file.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -103,17 +100,4 @@ ZipMember ReadFirstMember(const std::filesystem::path& zip) {
   member.stored_size = Get32(in, 22);
   member.crc = Get32(in, 14);
   return member;
-}
-
-std::vector<uint8_t> RunCommand(const std::string& command, int& exit_code) {
-  std::vector<uint8_t> out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  char buffer[4096];
-  for (size_t n = 0; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    out.insert(out.end(), buffer, buffer + n);
-  }
-  const int status = pclose(pipe);
-  exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
 }

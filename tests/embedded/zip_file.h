@@ -21,7 +21,3 @@ struct ZipMember {
   uint32_t crc = 0;
 };
 ZipMember ReadFirstMember(const std::filesystem::path& zip);
-
-// Runs a shell command and returns what it printed; exit_code gets its
-// exit status.
-std::vector<uint8_t> RunCommand(const std::string& command, int& exit_code);

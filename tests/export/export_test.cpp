@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "command.h"
 #include "content/group_totals.h"
 #include "content/issue_files.h"
 #include "content/page_builder.h"
@@ -52,10 +53,6 @@ int Shell(const std::string& command) {
 int Export(const fs::path& dir, const std::string& extra = "") {
   return Shell(std::string("'") + VOK_PROGRAM + "' --export '" + dir.string() + "' " + extra +
                " >/dev/null 2>&1");
-}
-
-bool Have(const char* tool) {
-  return Shell(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
 }
 
 struct ManifestEntry {
@@ -314,14 +311,14 @@ TEST_F(ExportTest, LinksStayInsideTheArchiveAndReachFiles) {
 }
 
 TEST_F(ExportTest, TidyFindsNothingToReport) {
-  if (!Have("tidy")) GTEST_SKIP() << "tidy is not installed (scripts/setup.sh installs it)";
+  if (!Installed("tidy")) GTEST_SKIP() << "tidy is not installed (scripts/setup.sh installs it)";
   for (const fs::path& html : HtmlFiles(Dir())) {
     EXPECT_EQ(Shell("tidy -q -e '" + html.string() + "' >/dev/null 2>&1"), 0) << html;
   }
 }
 
 TEST_F(ExportTest, TextBrowserShowsAReviewsText) {
-  if (!Have("w3m")) GTEST_SKIP() << "w3m is not installed (scripts/setup.sh installs it)";
+  if (!Installed("w3m")) GTEST_SKIP() << "w3m is not installed (scripts/setup.sh installs it)";
   const std::vector<ManifestEntry> manifest = ReadManifest(Dir());
   const fs::path dump = *root_ / "w3m.txt";
   ASSERT_EQ(Shell("w3m -dump -cols 100 '" + (Dir() / PageFile(manifest, "page-", 0)).string() +
@@ -339,7 +336,7 @@ TEST_F(ExportTest, TextBrowserShowsAReviewsText) {
 }
 
 TEST_F(ExportTest, ChromiumOpensEveryPageWithoutAConsoleMessage) {
-  if (!Have("node")) GTEST_SKIP() << "node is not installed (scripts/setup.sh installs it)";
+  if (!Installed("node")) GTEST_SKIP() << "node is not installed (scripts/setup.sh installs it)";
   const fs::path list = *root_ / "pages.txt";
   {
     std::ofstream out(list);
@@ -347,11 +344,11 @@ TEST_F(ExportTest, ChromiumOpensEveryPageWithoutAConsoleMessage) {
   }
   // One browser opens them all, one after the other; it prints a line for
   // each page that did not open or said anything on the console.
-  const fs::path said = *root_ / "chromium.txt";
-  const int code = Shell("node '" + std::string(std::getenv("VOK_SOURCE_DIR")) +
-                         "/tests/export/open_pages.mjs' '" + list.string() + "' >'" +
-                         said.string() + "' 2>&1");
-  const std::string out = Read(said);
+  int code = -1;
+  const std::string out =
+      RunCommand("node '" + std::string(std::getenv("VOK_SOURCE_DIR")) +
+                     "/tests/export/open_pages.mjs' '" + list.string() + "' 2>&1",
+                 &code);
   if (code == 0 && out.rfind("skipped: ", 0) == 0) GTEST_SKIP() << out;
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(out, "");

@@ -14,7 +14,7 @@ const files = fs.readFileSync(process.argv[2], 'utf8').split('\n').filter((line)
 const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
-  let said = [];
+  let said;  // what the page being opened said
   page.on('console', (m) => said.push(`console ${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => said.push(`script error: ${e.message}`));
   for (const file of files) {

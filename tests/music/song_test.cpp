@@ -4,34 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "command.h"
 #include "fixture.h"
 #include "music/render.h"
 
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-  ::pclose(pipe);
-  return text;
-}
-
-bool Installed(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // openmpt123 --info: "Duration...: 00:17.919"; -1 when missing.
 double OpenMptSeconds(const std::filesystem::path& file) {
-  const std::string info = Output("openmpt123 --info '" + file.string() + "'");
+  const std::string info = RunCommand("openmpt123 --info '" + file.string() + "' 2>&1");
   std::smatch m;
   if (!std::regex_search(info, m, std::regex(R"(Duration\.*: *(\d+):(\d+\.\d+))"))) return -1;
   return std::stod(m[1]) * 60 + std::stod(m[2]);
@@ -39,7 +25,7 @@ double OpenMptSeconds(const std::filesystem::path& file) {
 
 // xmp --load-only: "Duration     : 1min45s" (whole seconds); -1 when missing.
 double XmpSeconds(const std::filesystem::path& file) {
-  const std::string info = Output("xmp --load-only '" + file.string() + "'");
+  const std::string info = RunCommand("xmp --load-only '" + file.string() + "' 2>&1");
   std::smatch m;
   if (!std::regex_search(info, m, std::regex(R"(Duration\s*: *(\d+)min(\d+)s)"))) return -1;
   return std::stod(m[1]) * 60 + std::stod(m[2]);

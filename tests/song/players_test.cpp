@@ -2,36 +2,20 @@
 // for at least 90 seconds. Skipped where openmpt123 or xmp is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "command.h"
 #include "song_file.h"
 #include "test_dir.h"
 
 namespace {
 
-bool Installed(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The command's standard output and error.
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096] = {};
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  pclose(pipe);
-  return output;
-}
-
 TEST(SongPlayers, OpenmptSeesFourChannelsAnd31Samples) {
   if (!Installed("openmpt123")) GTEST_SKIP() << "openmpt123 not installed";
-  const std::string info = Output("openmpt123 --info '" + SongPath() + "'");
+  const std::string info = RunCommand("openmpt123 --info '" + SongPath() + "' 2>&1");
   EXPECT_NE(info.find("ProTracker MOD (M.K.)"), std::string::npos) << info;
   EXPECT_NE(info.find("Channels...: 4\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Samples....: 31\n"), std::string::npos) << info;
@@ -40,7 +24,7 @@ TEST(SongPlayers, OpenmptSeesFourChannelsAnd31Samples) {
 
 TEST(SongPlayers, XmpSeesFourChannelsAnd31Samples) {
   if (!Installed("xmp")) GTEST_SKIP() << "xmp not installed";
-  const std::string info = Output("xmp --load-only '" + SongPath() + "'");
+  const std::string info = RunCommand("xmp --load-only '" + SongPath() + "' 2>&1");
   EXPECT_NE(info.find("Channels     : 4 "), std::string::npos) << info;
   EXPECT_NE(info.find("Samples      : 31\n"), std::string::npos) << info;
 }
@@ -51,10 +35,10 @@ TEST(SongPlayers, OpenmptRendersAtLeast90Seconds) {
   std::filesystem::copy_file(SongPath(), folder / "afterglow.mod",
                              std::filesystem::copy_options::overwrite_existing);
   const std::filesystem::path wav = folder / "afterglow.mod.wav";
-  Output(
+  RunCommand(
       "openmpt123 --quiet --render --force --output-type wav --samplerate 8000 --channels 1 "
       "--no-float '" +
-      (folder / "afterglow.mod").string() + "'");
+      (folder / "afterglow.mod").string() + "' 2>&1");
   ASSERT_TRUE(std::filesystem::exists(wav));
   // 16-bit mono at 8000 Hz after a header of some tens of bytes.
   const double seconds = double(std::filesystem::file_size(wav)) / (2 * 8000);
