@@ -9,6 +9,13 @@ packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev libpng-dev l
           tidy w3m chromium emscripten nodejs python3)
 # npm comes with Debian's nodejs as its own package, or inside another nodejs.
 command -v npm >/dev/null || packages+=(npm)
+# The Windows build and its tests under Wine (scripts/mingw-deps.sh builds
+# SDL2 and libpng from Debian's sources with dpkg-dev's dpkg-source).
+windows=false
+for preset in "$@"; do [ "$preset" != windows ] || windows=true; done
+if $windows; then
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,6 +31,11 @@ fi
 # The browser test's driver (tests/host/web/package-lock.json pins it).
 if [ ! -d tests/host/web/node_modules/puppeteer-core ]; then
   npm ci --prefix tests/host/web --no-audit --no-fund --loglevel=error </dev/null
+fi
+
+if $windows; then
+  VOK_MINGW_PREFIX=$(scripts/mingw-deps.sh)
+  export VOK_MINGW_PREFIX
 fi
 
 for preset in "$@"; do

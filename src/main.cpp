@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "host/options.h"
+#include "host/process.h"
 #include "hosts.h"
 #include "shell/vok.h"
 
 int main(int argc, char** argv) {
+  host::PrepareProcess();
   host::Options options;
   std::string error;
   if (!host::ParseOptions(argc, argv, options, error)) {

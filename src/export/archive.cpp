@@ -1,9 +1,8 @@
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include "content/page_viewer.h"
 #include "embedded/files.h"
@@ -444,8 +443,19 @@ class Archive {
 struct WorkDir {
   fs::path path;
   WorkDir() {
-    std::string pattern = (fs::temp_directory_path() / "vok-export-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
+    // A new name, made by this process alone (create_directory fails on
+    // one that is there).
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::random_device random;
+    for (int tries = 0; !ec && tries < 100; ++tries) {
+      char name[32];
+      std::snprintf(name, sizeof name, "vok-export-%08x", unsigned(random()));
+      if (fs::create_directory(temp / name, ec)) {
+        path = temp / name;
+        return;
+      }
+    }
   }
   ~WorkDir() {
     std::error_code ec;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "host/keys.h"
 #include "host/parse_number.h"
 #include "host/png.h"
+#include "host/quit_requests.h"
 #include "host/quoted.h"
 #include "host/read_file.h"
 #include "host/wav.h"
@@ -302,8 +302,7 @@ int RunHeadless(const Options& options, void (*program)()) {
   }
   HeadlessHost headless(std::move(steps), options.out_dir, int64_t(options.max_seconds * 1e9));
   // Interrupted from outside: the same clean end as the script's end.
-  std::signal(SIGINT, [](int) { pc::RequestQuit(); });
-  std::signal(SIGTERM, [](int) { pc::RequestQuit(); });
+  ListenForQuitRequests(pc::RequestQuit);
   if (!options.wav_heard.empty()) headless.Hear(options.sound_filter);
   pc::PowerOn(options.machine, &headless);
   pc::TypeCommandLine("vok");

@@ -1,11 +1,6 @@
 // DOS files on the host's directory, the heap and the program's end.
 #include "pc/dos.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +10,7 @@
 #include "pc/console.h"
 #include "pc/devices.h"
 #include "pc/host.h"
+#include "pc/host_files.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -48,37 +44,12 @@ bool ValidName(std::string_view name) {
   return name != "." && name != "..";
 }
 
-std::string HostPath(std::string_view name) {
-  return (Config().directory / std::filesystem::path(std::string(name))).string();
-}
-
-uint16_t FromErrno(int e) {
-  switch (e) {
-    case ENOENT:
-      return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case ELOOP:  // a link: DOS has none, and opens only plain files
-      return 5;
-    case ENOSPC:
-      return 101;
-    default:
-      return 5;  // EACCES, EPERM, EROFS, EISDIR and the rest: access denied
-  }
+std::filesystem::path HostPath(std::string_view name) {
+  return Config().directory / std::filesystem::path(std::string(name));
 }
 
 void ChargeBytes(int64_t bytes) {
   Charge(Costs::kDosCall / 4 + bytes * 1'000'000 / Costs::kDiskBytesPerMs);
-}
-
-// DOS's read-only attribute is the owner's write permission, whoever runs
-// the machine: root may write anything on the host, but not here.
-bool ReadOnly(const struct stat& st) {
-  return (st.st_mode & S_IWUSR) == 0;
 }
 
 int* FreeHandle() {
@@ -94,10 +65,7 @@ void ReleaseHandle(int fd) {
   }
 }
 
-// Only plain files of the directory open: a link is not followed and
-// neither it nor a directory, pipe or device opens (access denied). The
-// file is opened without waiting (a pipe would block) and checked before
-// anything is truncated.
+// Only plain files of the directory open (host_files.h).
 uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, bool create) {
   Charge(Costs::kDosCall);
   if (!ValidName(name)) return 3;
@@ -105,16 +73,9 @@ uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, bool 
   int* slot = FreeHandle();
   if (!slot) return 4;
   if (create && dos.faults.read_only) return 5;
-  const int fd =
-      ::open(HostPath(name).c_str(),
-             O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-  if (fd < 0) return FromErrno(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ReadOnly(st) ||
-      (create && ::ftruncate(fd, 0) != 0)) {
-    ::close(fd);
-    return 5;
-  }
+  uint16_t error = 0;
+  const int fd = OpenHostFile(HostPath(name), create, error);
+  if (fd < 0) return error;
   *slot = fd;
   dos.created[slot - dos.handles] = create ? std::string(name) : std::string();
   f.handle = fd;
@@ -125,7 +86,7 @@ uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, bool 
 // A program's handles close when it ends, as DOS closes them at its exit.
 void CloseAllFiles() {
   for (int& h : dos.handles) {
-    if (h >= 0) ::close(h);
+    if (h >= 0) CloseHostFile(h);
     h = -1;
   }
   for (std::string& name : dos.created) name.clear();
@@ -158,20 +119,20 @@ uint16_t FileOpen(DosFile& f, std::string_view name, uint16_t record_size) {
 uint16_t FileSize(DosFile& f, int32_t& records) {
   Charge(Costs::kDosCall / 4);
   if (f.handle < 0) return 103;
-  struct stat st {};
-  if (::fstat(f.handle, &st) != 0) return 6;
-  records = int32_t(st.st_size / f.record_size);
+  int64_t bytes = 0;
+  if (!HostFileSize(f.handle, bytes)) return 6;
+  records = int32_t(bytes / f.record_size);
   return 0;
 }
 
 uint16_t FileSeek(DosFile& f, int32_t record) {
   Charge(Costs::kDosCall / 4);
   if (f.handle < 0) return 103;
-  struct stat st {};
-  if (::fstat(f.handle, &st) != 0) return 6;
+  int64_t bytes = 0;
+  if (!HostFileSize(f.handle, bytes)) return 6;
   const int64_t offset = int64_t(record) * f.record_size;
-  if (record < 0 || offset > st.st_size) return 100;
-  if (::lseek(f.handle, offset, SEEK_SET) < 0) return 100;
+  if (record < 0 || offset > bytes) return 100;
+  if (!SeekHostFile(f.handle, offset)) return 100;
   return 0;
 }
 
@@ -180,8 +141,7 @@ uint16_t FileRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done) {
   const size_t want = size_t(count) * f.record_size;
   size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::read(f.handle, static_cast<char*>(buffer) + got, want - got);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = ReadHostFile(f.handle, static_cast<char*>(buffer) + got, want - got);
     if (n <= 0) break;
     got += size_t(n);
   }
@@ -203,8 +163,7 @@ uint16_t FileWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* don
   }
   size_t put = 0;
   while (put < want) {
-    const ssize_t n = ::write(f.handle, static_cast<const char*>(buffer) + put, want - put);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = WriteHostFile(f.handle, static_cast<const char*>(buffer) + put, want - put);
     if (n <= 0) break;
     put += size_t(n);
   }
@@ -238,9 +197,9 @@ uint16_t FileClose(DosFile& f) {
     if (dos.handles[i] == f.handle) created = std::move(dos.created[i]);
   }
   ReleaseHandle(f.handle);
-  const int rc = ::close(f.handle);
+  const bool closed = CloseHostFile(f.handle);
   f.handle = -1;
-  if (rc != 0) return 6;
+  if (!closed) return 6;
   if (!created.empty() && CurrentHost()) CurrentHost()->FileWritten(created);
   return 0;
 }
@@ -249,11 +208,7 @@ uint16_t FileErase(std::string_view name) {
   Charge(Costs::kDosCall);
   if (!ValidName(name)) return 3;
   if (dos.faults.read_only) return 5;
-  const std::string path = HostPath(name);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ReadOnly(st))) return 5;
-  if (::unlink(path.c_str()) != 0) return FromErrno(errno);
-  return 0;
+  return EraseHostFile(HostPath(name));
 }
 
 void WriteStdErrLine(std::string_view text) {

@@ -1,5 +1,8 @@
 #include "tour.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,21 +37,68 @@ Picture ReadShot(const TourResult& tour, const std::string& shot) {
   return Picture{img.width, img.height, std::move(img.rgb)};
 }
 
+namespace {
+
+// Runs program (a command, quoted as needed) on the tour's script in dir.
+int RunIn(const fs::path& dir, const std::string& program, const std::string& options) {
+  const std::string command = "cd '" + dir.string() + "' && " + program +
+                              " --headless --script tour.script --out . --wav card.wav " +
+                              options + " >stdout.txt 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Bytes(const fs::path& path, bool console) {
+  std::string bytes;
+  host::ReadFile(path, bytes);
+  // A Windows console ends its lines with CR LF.
+  if (console) bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+  return bytes;
+}
+
+// Every file of the tour's folder must be in the twin's, with the same
+// bytes, and the twin must have no others.
+void ExpectSameFiles(const fs::path& dir, const fs::path& twin) {
+  std::vector<std::string> names, twin_names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(twin))
+    twin_names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::sort(twin_names.begin(), twin_names.end());
+  EXPECT_EQ(names, twin_names) << "the files of " << dir << " and " << twin;
+  for (const std::string& name : names) {
+    if (fs::is_directory(dir / name)) continue;
+    const bool console = name == "stdout.txt" || name == "stderr.txt";
+    EXPECT_TRUE(Bytes(dir / name, console) == Bytes(twin / name, console))
+        << name << " differs from the twin's (" << twin << ")";
+  }
+}
+
+}  // namespace
+
 TourResult RunTour(const std::string& name, const std::string& script, const std::string& options,
                    void (*prepare)(const fs::path&)) {
   TourResult result;
   // Kept after the run for a look at what went wrong, and so named for the
   // tour alone: the next run of the same tour starts by removing it.
   result.dir = fs::temp_directory_path() / ("vok-tour-" + name);
-  fs::remove_all(result.dir);
-  fs::create_directories(result.dir);
-  if (prepare) prepare(result.dir);
-  std::ofstream(result.dir / "tour.script") << script;
-  const std::string command = "cd '" + result.dir.string() + "' && '" + VOK_PROGRAM +
-                              "' --headless --script tour.script --out . --wav card.wav " +
-                              options + " >stdout.txt 2>stderr.txt";
-  const int status = std::system(command.c_str());
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // With VOK_TWIN, a command that runs another build of vok (as "wine
+  // vok.exe"), every tour runs on it as well, in a folder of its own, and
+  // must end alike and leave the same files, byte for byte.
+  const char* twin = std::getenv("VOK_TWIN");
+  const fs::path twin_dir = result.dir.string() + "-twin";
+  for (const fs::path& dir : {result.dir, twin_dir}) {
+    fs::remove_all(dir);
+    if (dir == twin_dir && !twin) break;
+    fs::create_directories(dir);
+    if (prepare) prepare(dir);
+    std::ofstream(dir / "tour.script") << script;
+  }
+  result.exit_code = RunIn(result.dir, std::string("'") + VOK_PROGRAM + "'", options);
+  if (twin) {
+    EXPECT_EQ(RunIn(twin_dir, twin, options), result.exit_code) << "the twin's exit code";
+    ExpectSameFiles(result.dir, twin_dir);
+  }
   return result;
 }
 

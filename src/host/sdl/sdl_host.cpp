@@ -1,14 +1,12 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -19,7 +17,8 @@
 #include "host/cp437.h"
 #include "host/display.h"
 #include "host/png.h"
-#include "host/sdl/x11_blit.h"
+#include "host/quit_requests.h"
+#include "host/sdl/window_blit.h"
 #include "host/wav.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
@@ -36,7 +35,7 @@ namespace {
 constexpr int64_t kMs = 1'000'000;
 // The longest the window goes without running SDL's event pump, for what
 // SDL does on its own time (the screensaver); everything else that needs
-// the pump (the X server's events, SIGINT and SIGTERM) wakes the window.
+// the pump (the X server's events, the system's quit requests) wakes the window.
 constexpr int64_t kPumpNs = 1000 * kMs;
 
 int64_t WallNs() {
@@ -60,37 +59,24 @@ int64_t NextRetrace(int64_t t) {
   return start > t ? start : start + pc::kFrameNs;
 }
 
-// SIGINT and SIGTERM end the magazine as closing its window does: they are
-// blocked in every thread (block them before SDL starts its own), and one
-// thread takes them and turns each into SDL's quit event, which wakes a
-// waiting window.
-sigset_t BlockQuitSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  return signals;
-}
-
-// Whether SDL's event queue is there to take the quit: from the window's
-// opening to the program's end (SDL closes with the window).
+// The system's quit requests (quit_requests.h) end the magazine as closing
+// its window does: each becomes SDL's quit event, which wakes a waiting
+// window, while SDL's event queue is there to take it (from the window's
+// opening to the program's end; SDL closes with the window).
 std::mutex quit_lock;
 bool quit_posts = false;
 
-void PostQuitOnSignals(bool posts) {
+void PostQuitRequests(bool posts) {
   const std::lock_guard<std::mutex> lock(quit_lock);
   quit_posts = posts;
 }
 
-void QuitOnSignals(sigset_t signals) {
-  for (int signal; sigwait(&signals, &signal) == 0;) {
-    const std::lock_guard<std::mutex> lock(quit_lock);
-    if (!quit_posts) continue;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  }
+void PostQuit() {
+  const std::lock_guard<std::mutex> lock(quit_lock);
+  if (!quit_posts) return;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 }  // namespace
@@ -169,8 +155,8 @@ SdlHost::~SdlHost() {
     std::fprintf(stderr, "vok: the sound stuttered %d times (the audio device ran dry)\n",
                  underruns_);
   }
-  x11_.reset();
-  if (x11_format_) SDL_FreeFormat(x11_format_);
+  blit_.reset();
+  if (blit_format_) SDL_FreeFormat(blit_format_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -206,8 +192,8 @@ bool SdlHost::Open(SoundFilter filter, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   SDL_ShowCursor(SDL_DISABLE);
-  x11_ = X11Blit::Open(window_);
-  if (x11_) x11_format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
+  blit_ = OpenWindowBlit(window_);
+  if (blit_) blit_format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
   SDL_StartTextInput();
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -344,9 +330,9 @@ void SdlHost::Screenshot() {
 void SdlHost::PumpEvents() {
   // SDL's pump costs a few reads of the X connection each time; on X11 it
   // runs when the server has sent something, or SDL has events of its own
-  // queued (a signal's quit among them), and otherwise every kPumpNs.
+  // queued (a quit request among them), and otherwise every kPumpNs.
   const int64_t wall = WallNs();
-  if (x11_ && !x11_->EventsWaiting() && wall - pumped_ns_ < kPumpNs &&
+  if (blit_ && !blit_->EventsWaiting() && wall - pumped_ns_ < kPumpNs &&
       SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
     return;
   }
@@ -433,15 +419,15 @@ bool SdlHost::DisplayUnchanged() {
 }
 
 bool SdlHost::OpenCanvas(Canvas& canvas) {
-  if (x11_) {
+  if (blit_) {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
-    if (uint32_t* pixels = x11_->Pixels(w, h)) {
-      canvas = Canvas{pixels, x11_->Pitch(), w, h, x11_format_};
+    if (uint32_t* pixels = blit_->Pixels(w, h)) {
+      canvas = Canvas{pixels, blit_->Pitch(), w, h, blit_format_};
       return true;
     }
-    // The server shares no memory after all: SDL's surface from now on.
-    x11_.reset();
+    // The window system refuses after all: SDL's surface from now on.
+    blit_.reset();
     redraw_ = true;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -609,8 +595,8 @@ void SdlHost::Present() {
   if (redraw_) {
     dirty_.assign(1, whole);
   }
-  if (x11_) {
-    x11_->Send(dirty_.data(), int(dirty_.size()));
+  if (blit_) {
+    blit_->Send(dirty_.data(), int(dirty_.size()));
   } else if (redraw_) {
     SDL_UpdateWindowSurface(window_);
   } else if (!dirty_.empty()) {
@@ -668,19 +654,18 @@ int64_t SdlHost::Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
 }
 
 int RunDesktop(const Options& options, void (*program)()) {
-  const sigset_t signals = BlockQuitSignals();
+  ListenForQuitRequests(PostQuit);  // before SDL starts its threads
   SdlHost window;
   std::string error;
   if (!window.Open(options.sound_filter, error)) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 1;
   }
-  PostQuitOnSignals(true);
-  std::thread(QuitOnSignals, signals).detach();
+  PostQuitRequests(true);
   pc::PowerOn(options.machine, &window);
   pc::TypeCommandLine("vok");
   const int code = pc::RunProgram(program);
-  PostQuitOnSignals(false);
+  PostQuitRequests(false);
   if (::isatty(STDOUT_FILENO)) {
     std::string typed;
     for (const uint16_t word : pc::BufferedKeys()) {

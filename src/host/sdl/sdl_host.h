@@ -6,15 +6,15 @@
 // the VGA's 70 Hz retraces: at each the host sleeps once until the wall
 // clock catches up, pumps the events and presents the frame; when machine
 // time falls behind, it jumps forward. A program that only polls for input
-// (an idle loop, pc/host.h) waits in the host for the next event (SIGINT
-// and SIGTERM among them), the next blink of the text display, or a second,
+// (an idle loop, pc/host.h) waits in the host for the next event (the
+// system's quit requests among them), the next blink of the text display, or a second,
 // and whole loop passes go by at once. Frames are drawn in memory (no GPU
 // driver is loaded, which keeps memory small): nearest-neighbour onto a 4:3
 // frame, letterboxed, and only what changed since the last frame is drawn
 // and sent (8x8 cells of mode 13h, the text cells that may look different);
 // an unchanged display costs no drawing. On X11 they go to the window
-// without a wait for the server (x11_blit.h), elsewhere through the
-// window's SDL surface. The audio device is the sound card's clock: its callback raises the timer interrupts for the samples it needs,
+// without a wait for the server (x11_blit.h), elsewhere (Windows) through
+// the window's SDL surface. The audio device is the sound card's clock: its callback raises the timer interrupts for the samples it needs,
 // each at the time it fell due, and plays the direct-output bytes and the
 // speaker's tones through the card's output stage (output_stage.h). F11
 // starts and stops a recording of what is heard (vok-DATE-TIME.wav at the
@@ -31,7 +31,7 @@
 #include "host/keys.h"
 #include "host/options.h"
 #include "host/output_stage.h"
-#include "host/sdl/x11_blit.h"
+#include "host/sdl/window_blit.h"
 #include "pc/host.h"
 
 struct SDL_PixelFormat;
@@ -91,7 +91,7 @@ class SdlHost : public pc::Host {
   void PumpEvents();
   // Captures the display into state_: true when the window shows it as it is.
   bool DisplayUnchanged();
-  // Where a frame is drawn: the X11 frame or the window's surface.
+  // Where a frame is drawn: the window blit's frame or the window's surface.
   struct Canvas {
     uint32_t* pixels = nullptr;
     int pitch = 0;  // in pixels
@@ -116,8 +116,8 @@ class SdlHost : public pc::Host {
   void WriteRecording(std::vector<int16_t> samples) const;
 
   SDL_Window* window_ = nullptr;
-  std::unique_ptr<X11Blit> x11_;
-  SDL_PixelFormat* x11_format_ = nullptr;
+  std::unique_ptr<WindowBlit> blit_;
+  SDL_PixelFormat* blit_format_ = nullptr;
   uint32_t audio_device_ = 0;
   bool audio_started_ = false;  // the device runs from the first Sync, after power-on
   IrqPacer pacer_;

@@ -105,6 +105,10 @@ std::unique_ptr<X11Blit> X11Blit::Open(SDL_Window* window) {
   return std::unique_ptr<X11Blit>(new X11Blit(std::move(x)));
 }
 
+std::unique_ptr<WindowBlit> OpenWindowBlit(SDL_Window* window) {
+  return X11Blit::Open(window);
+}
+
 X11Blit::X11Blit(std::unique_ptr<Connection> x) : x_(std::move(x)) {}
 
 X11Blit::~X11Blit() = default;

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# vok.exe under Wine against the Linux build, as a Windows reader meets it:
+# the same archive from --export, the same messages and exit codes for bad
+# input, a folder with non-ASCII letters in its name, Ctrl+C in a console,
+# and the window under Xvfb: keys reach the menu, F12's screenshot equals
+# the headless snapshot of the same screen, and closing the window removes
+# the data files and exits 0.
+#   wine_test.sh VOK.EXE VOK X_WINDOW COMPARE_SHOT
+set -euo pipefail
+. "$(dirname "$0")/wine_env.sh" "$1"
+vok=$2 x_window=$3 compare=$4
+work=$(mktemp -d)
+server=
+trap 'wineserver --kill 2>/dev/null || true; [ -z "$server" ] || kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# What a console shows, less a Windows console's CR before each LF.
+same_output() { cmp -s <(tr -d '\r' <"$1") "$2"; }
+data_files_gone() { [ ! -e "$1/vok.snd" ] && [ ! -e "$1/vokissue.idx" ] && [ ! -e "$1/vokissue.txt" ]; }
+
+# Every Wine program of this test on one X server: Wine's session (its
+# server and desktop) takes the display of its first program, so one left
+# from an earlier test without a display is waited out first.
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
+cd "$work"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
+export DISPLAY=:$(cat display)
+wineserver --wait
+
+# 1. The archive: every file the same, byte for byte.
+"$vok" --export linux >/dev/null
+eval "$wine --export windows" >/dev/null
+diff -r linux windows >/dev/null || fail "the archives differ: $(diff -rq linux windows | head -5)"
+echo "the archive: the same $(find linux -type f | wc -l) files"
+
+# 2. Bad input: the same message and exit code on both.
+printf 'wait 100\nfly away\n' >bad.script
+printf 'wait 100\n' >ok.script
+cases=("--bogus" "--headless --script bad.script" "--headless --script missing.script"
+       "--max-seconds x" "--sound-card-port 300" "--export ok.script"
+       "--headless --script ok.script --out ok.script/shots")
+for args in "${cases[@]}"; do
+  set +e
+  "$vok" $args >linux.out 2>linux.err; linux=$?
+  eval "$wine $args" >windows.out 2>windows.err; windows=$?
+  set -e
+  [ $linux -eq $windows ] || fail "'$args': exit code $windows under Wine, $linux on Linux"
+  same_output windows.err linux.err ||
+    fail "'$args': Wine printed '$(cat windows.err)', Linux '$(cat linux.err)'"
+  same_output windows.out linux.out || fail "'$args': the standard outputs differ"
+done
+echo "bad input: the same ${#cases[@]} messages and exit codes"
+
+# 3. A folder whose name has letters beyond ASCII, as the current folder
+# and as --out.
+mkdir -p "Zeitschrift für Leser/Ausgabe é"
+cd "Zeitschrift für Leser"
+printf 'wait 500\nkey n\nwait 3000\nshot menü\n' >tour.script
+eval "$wine --headless --script tour.script --out 'Ausgabe é'" >out.txt 2>err.txt ||
+  fail "a run in a folder named with non-ASCII letters: $(cat err.txt)"
+[ -s "Ausgabe é/menü.png" ] && [ -s "Ausgabe é/final.png" ] ||
+  fail "no snapshots in the folder with non-ASCII letters"
+data_files_gone . || fail "data files left in the folder with non-ASCII letters"
+cd "$work"
+echo "a folder with non-ASCII letters: snapshots written, data files removed"
+
+# 4. Ctrl+C in the console it was started from (cmd.exe in a Wine console
+# on a pseudo-terminal, which turns the ^C typed there into CTRL_C_EVENT for
+# every program attached to it): the run ends by its quit path, with
+# final.png and final.txt written and its data files removed. The terminal
+# stays until then (its end would hang up on the run).
+mkdir -p interrupt && cd interrupt
+# Days of machine time: minutes of the host's, far more than the test waits.
+printf 'wait 500\nkey n\nwait 300000000\n' >tour.script
+exe=$(winepath -w "$vok_exe" 2>/dev/null)
+await_end='for i in $(seq 100); do [ -e final.txt ] && break; sleep 0.1; done; sleep 0.5'
+(
+  for _ in $(seq 150); do [ -e vokissue.txt ] && break; sleep 0.1; done
+  sleep 1
+  printf '\003'
+  eval "$await_end"
+) | script -qfec "wine cmd /c \"$exe\" --headless --script tour.script --out . \
+                    --max-seconds 400000; $await_end" /dev/null >console.txt 2>&1 || true
+[ -e final.png ] && [ -e final.txt ] || fail "Ctrl+C did not end the run by its quit path"
+data_files_gone . || fail "Ctrl+C left data files behind"
+cd "$work"
+echo "Ctrl+C in the console: the quit path, data files removed"
+
+# 5. The window under Xvfb.
+mkdir -p headless window
+# Through two menus to the first page of a review, whose screen holds still.
+(cd headless && printf 'wait 1500\nkey n\nwait 9000\nkey 1\nwait 1000\nkey 1\nwait 1000\nkey 1\nwait 2000\nshot page1\n' \
+  >tour.script && "$vok" --headless --script tour.script --out . >/dev/null)
+cd window
+key() { xdotool search --name '^VOK$' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
+# SDL's disk driver plays in real time into a file (a device with a clock).
+(export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=device.raw; eval "exec $wine" >out.txt 2>err.txt) &
+pid=$!
+# Wine starts more slowly than Linux: the prompt is there once the window is.
+for _ in $(seq 300); do xdotool search --name '^VOK$' >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool search --name '^VOK$' >/dev/null 2>&1 || fail "vok.exe opened no window ($(cat err.txt))"
+sleep 1.5
+key n; sleep 9
+key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
+key F12; sleep 1.5
+shots=(vok-*.png)
+[ -e "${shots[0]}" ] || fail "F12 under Wine wrote no screenshot"
+"$compare" "${shots[0]}" ../headless/page1.png || fail "F12 under Wine differs from the headless snapshot"
+[ -e vok.snd ] || fail "the window's data files were never written"
+"$x_window" close || fail "cannot close the window"
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "closing the window did not end vok.exe"; }
+set +e; wait $pid; code=$?; set -e
+[ $code -eq 0 ] || fail "closing the window: exit code $code ($(cat err.txt))"
+data_files_gone . || fail "closing the window left data files behind"
+echo "the window: a review page by keys, F12 equals the headless snapshot, closed with exit 0"
+echo "wine test passed"
