@@ -2,7 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cerrno>
+#include <iterator>
+#include <string>
 
 #include "pc/host_files.h"
 
@@ -27,6 +28,21 @@ uint16_t FromLastError() {
   }
 }
 
+// Whether the open file is the one of path's own name, and not one that a
+// link leads to: a link the file system does not mark as a reparse point
+// (Wine shows a Linux link as the file it leads to) is told by the name the
+// file really has.
+bool HasItsOwnName(HANDLE h, const std::filesystem::path& path) {
+  wchar_t real[4096];
+  const DWORD n = GetFinalPathNameByHandleW(h, real, DWORD(std::size(real)), FILE_NAME_NORMALIZED);
+  if (n == 0 || n >= std::size(real)) return false;
+  const std::wstring name = path.filename().wstring();
+  const wchar_t* last = real + n;
+  while (last > real && last[-1] != L'\\' && last[-1] != L'/') --last;
+  return CompareStringOrdinal(last, int(real + n - last), name.c_str(), int(name.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
 constexpr DWORD kNotPlain =
     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
 
@@ -47,7 +63,8 @@ int OpenHostFile(const std::filesystem::path& path, bool create, uint16_t& error
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-      (info.dwFileAttributes & kNotPlain) || (create && !SetEndOfFile(h))) {
+      (info.dwFileAttributes & kNotPlain) || !HasItsOwnName(h, path) ||
+      (create && !SetEndOfFile(h))) {
     CloseHandle(h);
     error = 5;
     return -1;
@@ -81,12 +98,25 @@ bool CloseHostFile(int fd) {
   return _close(fd) == 0;
 }
 
+// A reparse point goes itself, as a POSIX host removes a link; a file that
+// a link the file system does not mark leads to stays.
 uint16_t EraseHostFile(const std::filesystem::path& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return FromLastError();
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return 5;
-  if (!DeleteFileW(path.c_str())) return FromLastError();
-  return 0;
+  const HANDLE h = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return FromLastError();
+  BY_HANDLE_FILE_INFORMATION info{};
+  FILE_DISPOSITION_INFO gone{TRUE};
+  uint16_t error = 0;
+  if (!GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ||
+      (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !HasItsOwnName(h, path))) {
+    error = 5;
+  } else if (!SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone)) {
+    error = FromLastError();
+  }
+  CloseHandle(h);
+  return error;
 }
 
 }  // namespace pc

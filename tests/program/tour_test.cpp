@@ -230,6 +230,18 @@ TEST(Tour, DataFileThatCannotBeWrittenGivesTheRunTimeReport) {
   EXPECT_NE(t.Text("final").find("Runtime error 5 at "), std::string::npos);
 }
 
+// A link under a data file's name is not followed: the file it leads to
+// keeps its bytes.
+TEST(Tour, DataFileThatIsALinkGivesTheRunTimeReport) {
+  const TourResult t = RunTour("link", "wait 1000\n", "", [](const fs::path& dir) {
+    std::ofstream(dir / "kept.txt") << "keep";
+    fs::create_symlink("kept.txt", dir / "vok.snd");
+  });
+  EXPECT_EQ(t.exit_code, 5);
+  EXPECT_NE(t.Text("final").find("Runtime error 5 at "), std::string::npos);
+  EXPECT_EQ(FileText(t.dir / "kept.txt"), "keep");
+}
+
 TEST(Tour, MusicFileMissingEndsWithOne) {
   const TourResult t = RunTour("nosnd", "wait 200\ndelete vok.snd\nkey n\nwait 1000\n");
   EXPECT_EQ(t.exit_code, 1);  // the report ends with the stop's own code
