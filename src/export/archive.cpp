@@ -135,9 +135,9 @@ std::string WithSauce(const std::string& ansi, std::string_view title, std::stri
   put16(sauce, 0);
   sauce += char(0);                  // no comment lines
   sauce += char(2 << 1 | 1 << 3);    // 9-pixel letter spacing, legacy aspect ratio
-  sauce += field("IBM VGA", 22);     // the font
-  std::replace(sauce.end() - 22, sauce.end(), ' ', '\0');
-  return body + sauce;
+  std::string font = "IBM VGA";     // the font, padded with zeros
+  font.resize(22, '\0');
+  return body + sauce + font;
 }
 
 // The song's name: the module's first 20 bytes, padded with zeros.

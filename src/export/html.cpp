@@ -148,7 +148,9 @@ std::string ScreenStyle(const TextShot& screen) {
 }
 
 std::string ScreenCells(const TextShot& screen) {
-  std::string html = "<pre class=\"screen b0\" aria-hidden=\"true\">";
+  // A picture made of text: hidden from screen readers and out of reach
+  // (inert), like an image; the page says the same in words.
+  std::string html = "<pre class=\"screen b0\" aria-hidden=\"true\" inert>";
   for (int row = 0; row < 25; ++row) {
     int col = 0;
     while (col < 80) {
