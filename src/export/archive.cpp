@@ -42,11 +42,16 @@ struct FileType {
   std::string_view mime;
 };
 constexpr FileType kFileTypes[] = {
-    {".html", "text/html; charset=utf-8"},   {".css", "text/css; charset=utf-8"},
-    {".txt", "text/plain; charset=utf-8"},   {".ans", "text/plain; charset=IBM437"},
-    {".png", "image/png"},                   {".json", "application/json"},
-    {".wav", "audio/wav"},                   {".mod", "audio/x-mod"},
-    {".ttf", "font/ttf"},                    {"SHA256SUMS", "text/plain; charset=us-ascii"},
+    {".html", "text/html; charset=utf-8"},
+    {".css", "text/css; charset=utf-8"},
+    {".txt", "text/plain; charset=utf-8"},
+    {".ans", "text/plain; charset=IBM437"},
+    {".png", "image/png"},
+    {".json", "application/json"},
+    {".wav", "audio/wav"},
+    {".mod", "audio/x-mod"},
+    {".ttf", "font/ttf"},
+    {"SHA256SUMS", "text/plain; charset=us-ascii"},
 };
 
 std::string_view MimeType(std::string_view path) {
@@ -92,6 +97,11 @@ std::string PageText(const PageShot& page) {
   return text;
 }
 
+// "VOK Issue #6".
+std::string IssueName() {
+  return std::string(kMagazine) + " " + std::string(kIssue);
+}
+
 // The staff member whose role begins with role.
 std::string_view StaffFor(std::string_view role) {
   for (const StaffMember& member : kStaff) {
@@ -133,9 +143,9 @@ std::string WithSauce(const std::string& ansi, std::string_view title, std::stri
   put16(sauce, 25);  // rows
   put16(sauce, 0);
   put16(sauce, 0);
-  sauce += char(0);                  // no comment lines
-  sauce += char(2 << 1 | 1 << 3);    // 9-pixel letter spacing, legacy aspect ratio
-  std::string font = "IBM VGA";     // the font, padded with zeros
+  sauce += char(0);                // no comment lines
+  sauce += char(2 << 1 | 1 << 3);  // 9-pixel letter spacing, legacy aspect ratio
+  std::string font = "IBM VGA";    // the font, padded with zeros
   font.resize(22, '\0');
   return body + sauce + font;
 }
@@ -220,8 +230,8 @@ class Archive {
       if (e.owner.kind == Owner::Kind::kMenu)
         json += ", \"menu\": " + std::to_string(e.owner.number);
       json += ", \"title\": " + Json(e.title) + ", \"size\": " + std::to_string(e.bytes.size()) +
-              ", \"sha256\": \"" + Sha256Hex(e.bytes) + "\", \"type\": " +
-              Json(MimeType(e.path)) + "}" + (i + 1 < entries_.size() ? ",\n" : "\n");
+              ", \"sha256\": \"" + Sha256Hex(e.bytes) + "\", \"type\": " + Json(MimeType(e.path)) +
+              "}" + (i + 1 < entries_.size() ? ",\n" : "\n");
     }
     return json + "  ]\n}\n";
   }
@@ -277,14 +287,14 @@ class Archive {
       if (walk_.menus[m].depth == 0) continue;
       parents_[m] = FirstMenuTo(Target::Kind::kMenu, int(m));
     }
-    for (const PageShot& page : walk_.pages) (page.is_review ? reviews_ : articles_).push_back(&page);
+    for (const PageShot& page : walk_.pages)
+      (page.is_review ? reviews_ : articles_).push_back(&page);
   }
 
   int FirstMenuTo(Target::Kind kind, int index) const {
     for (size_t m = 0; m < walk_.menus.size(); ++m) {
       for (const MenuRow& row : walk_.menus[m].rows) {
-        if (row.target.kind == kind && row.target.index == index)
-          return int(m);
+        if (row.target.kind == kind && row.target.index == index) return int(m);
       }
     }
     return -1;
@@ -392,9 +402,9 @@ class Archive {
                        " " + std::string(kIssue) + " (" + std::string(kMonth) +
                        "), a PC games magazine on disk: its rows and a screenshot.";
     if (m == 0) {
-      info.description = std::string(kMagazine) + " " + std::string(kIssue) + ", " +
-                         std::string(kMonth) + ": a PC games magazine on disk (" +
-                         std::string(kCovers) + "), kept as a static archive.";
+      info.description = IssueName() + ", " + std::string(kMonth) +
+                         ": a PC games magazine on disk (" + std::string(kCovers) +
+                         "), kept as a static archive.";
       info.heading = Escape(kMagazine);
     }
     Png("images/" + menus_[m].stem + ".png", menu.shot, info.title, owner);
@@ -462,9 +472,8 @@ class Archive {
       html += "<table>\n<caption>Scores</caption>\n";
       for (int i = 0; i < 4; ++i) {
         const auto [name, value] = Score(page, i);
-        html += "<tr><th scope=\"row\">" + std::string(name) + "</th><td>" +
-                std::to_string(value) + " / 10</td><td class=\"bar\">" + ScoreBar(value) +
-                "</td></tr>\n";
+        html += "<tr><th scope=\"row\">" + std::string(name) + "</th><td>" + std::to_string(value) +
+                " / 10</td><td class=\"bar\">" + ScoreBar(value) + "</td></tr>\n";
       }
       html += "</table>\n";
     }
@@ -482,11 +491,12 @@ class Archive {
                  ", \"worstRating\": 1, \"bestRating\": 10}";
     }
     return "{\"@context\": \"https://schema.org\", \"@type\": \"Review\",\n  \"name\": " +
-           Json(Utf8(page.title)) + ",\n  \"itemReviewed\": {\"@type\": \"VideoGame\", \"name\": " +
-           Json(Utf8(page.title)) + "},\n  \"author\": {\"@type\": \"Person\", \"name\": " +
-           Json(Utf8(page.review.reviewer.Str())) + "},\n  \"datePublished\": " +
-           Json(kMonthIso) + ",\n  \"publisher\": {\"@type\": \"Organization\", \"name\": " +
-           Json(kMagazine) + "},\n  \"reviewRating\": [\n    " + ratings + "]}";
+           Json(Utf8(page.title)) +
+           ",\n  \"itemReviewed\": {\"@type\": \"VideoGame\", \"name\": " + Json(Utf8(page.title)) +
+           "},\n  \"author\": {\"@type\": \"Person\", \"name\": " +
+           Json(Utf8(page.review.reviewer.Str())) + "},\n  \"datePublished\": " + Json(kMonthIso) +
+           ",\n  \"publisher\": {\"@type\": \"Organization\", \"name\": " + Json(kMagazine) +
+           "},\n  \"reviewRating\": [\n    " + ratings + "]}";
   }
 
   Link LinkTo(const std::vector<const PageShot*>& sequence, size_t at, int step) const {
@@ -587,12 +597,14 @@ class Archive {
     Png(image, screen.shot, title, owner);
     Add("text/" + stem + ".txt", screen.text, title, owner);
     std::string html = ScreenCells(screen) + "<h2>In words</h2>\n" + ScreenInWords(screen) +
-                       "<p><a href=\"text/" + stem + ".txt\">The screen's text as a file</a> (UTF-8)";
+                       "<p><a href=\"text/" + stem +
+                       ".txt\">The screen's text as a file</a> (UTF-8)";
     if (!screen.source.empty()) {
       Add("ansi/" + stem + ".ans",
           WithSauce(screen.source, title.substr(0, title.find(" [")), StaffFor("ANSI art")), title,
           owner);
-      html += ", <a href=\"ansi/" + stem + ".ans\">the ANSI file</a> (code page 437, with its "
+      html += ", <a href=\"ansi/" + stem +
+              ".ans\">the ANSI file</a> (code page 437, with its "
               "SAUCE record)";
     }
     return html + ".</p>\n" + Figure(image, alt, "As the reader sees it (720 by 400 pixels).");
@@ -610,8 +622,8 @@ class Archive {
     PageInfo info = InfoFor(title, Target::Kind::kTextScreen, screen.code);
     info.style = ScreenStyle(screen);
     info.description = "The bulletin-board advert " + BoardWords(title) + ", an ANSI screen by " +
-                       std::string(StaffFor("ANSI art")) + " in " + std::string(kMagazine) +
-                       " " + std::string(kIssue) + ".";
+                       std::string(StaffFor("ANSI art")) + " in " + std::string(kMagazine) + " " +
+                       std::string(kIssue) + ".";
     const std::string alt = "The ANSI screen of " + BoardWords(title) +
                             "; the board's name in block letters over its facts in a double frame.";
     const std::string html = PageStart(info) + ReachedFrom(Target::Kind::kTextScreen, screen.code) +
@@ -625,38 +637,44 @@ class Archive {
     const std::string image = "images/advert-" + names.stem + ".png";
     Png(image, advert.shot, title);
     PageInfo info = InfoFor(title, Target::Kind::kAdvert, advert.argument);
-    info.description = "The full-screen picture advert for " + BoardWords(title) + ", in " +
-                       std::string(kMagazine) + " " + std::string(kIssue) + ".";
+    info.description =
+        "The full-screen picture advert for " + BoardWords(title) + ", in " + IssueName() + ".";
     const std::string html =
-        PageStart(info) + ReachedFrom(Target::Kind::kAdvert, advert.argument) +
-        "<p>" + Escape(BoardWords(title)) + ".</p>\n" +
+        PageStart(info) + ReachedFrom(Target::Kind::kAdvert, advert.argument) + "<p>" +
+        Escape(BoardWords(title)) + ".</p>\n" +
         Figure(image, "The picture advert of " + BoardWords(title) + ".",
                "The picture advert as the reader sees it (320 by 200 pixels).");
     Add(names.html, html + PageEnd(), title);
   }
 
-  void WriteStartUp() {
+  // A page of one text-mode screen that no menu leads to.
+  void WriteTextPage(const TextShot& screen, const std::string& stem, std::string title,
+                     std::string description, const std::string& intro, const std::string& alt) {
     PageInfo info;
-    info.title = "The start-up dialogue";
-    info.style = ScreenStyle(walk_.start_up);
-    info.description = "What " + std::string(kMagazine) + " " + std::string(kIssue) +
-                       " says on the text screen as it starts, before the intro.";
+    info.title = std::move(title);
+    info.style = ScreenStyle(screen);
+    info.description = std::move(description);
     const std::string html =
-        PageStart(info) +
-        "<p>The text screen as the magazine starts on a PC with a Sound Blaster and a mouse "
-        "driver, asking which input device to use. Next: <a href=\"intro.html\">the intro</a>."
-        "</p>\n" +
-        ScreenBody(walk_.start_up, "start-up", {},
-                   "The DOS text screen with the magazine's start-up lines, the last asking "
-                   "whether to use the mouse or none.");
-    Add("start-up.html", html + PageEnd(), info.title);
+        PageStart(info) + "<p>" + intro + "</p>\n" + ScreenBody(screen, stem, {}, alt) + PageEnd();
+    Add(stem + ".html", html, info.title);
+  }
+
+  void WriteStartUp() {
+    WriteTextPage(
+        walk_.start_up, "start-up", "The start-up dialogue",
+        "What " + IssueName() + " says on the text screen as it starts, before the intro.",
+        "The text screen as the magazine starts on a PC with a Sound Blaster and a mouse "
+        "driver, asking which input device to use. Next: <a href=\"intro.html\">the "
+        "intro</a>.",
+        "The DOS text screen with the magazine's start-up lines, the last asking "
+        "whether to use the mouse or none.");
   }
 
   void WriteIntro() {
     PageInfo info;
     info.title = "The intro";
-    info.description = "The intro of " + std::string(kMagazine) + " " + std::string(kIssue) +
-                       ", frame by frame, as it plays before the top menu.";
+    info.description =
+        "The intro of " + IssueName() + ", frame by frame, as it plays before the top menu.";
     std::string html = PageStart(info) +
                        "<p>The intro as it plays after <a href=\"start-up.html\">the start-up "
                        "dialogue</a>, a frame every " +
@@ -667,10 +685,11 @@ class Archive {
                        "<a href=\"index.html\">top menu</a>.</p>\n<ol class=\"frames\">\n";
     for (size_t i = 0; i < walk_.intro.size(); ++i) {
       const std::string image = "images/intro-" + Number("%02d", int(i + 1)) + ".png";
-      const std::string what = "Intro, frame " + std::to_string(i + 1) + " of " +
-                               std::to_string(walk_.intro.size());
+      const std::string what =
+          "Intro, frame " + std::to_string(i + 1) + " of " + std::to_string(walk_.intro.size());
       Png(image, walk_.intro[i], what);
-      html += "<li>" + Figure(image, what + ".", "Frame " + std::to_string(i + 1) + ".") + "</li>\n";
+      html +=
+          "<li>" + Figure(image, what + ".", "Frame " + std::to_string(i + 1) + ".") + "</li>\n";
     }
     Add("intro.html", html + "</ol>\n" + PageEnd(), info.title);
   }
@@ -699,37 +718,30 @@ class Archive {
   }
 
   void WriteCredits() {
-    const TextShot& credits = walk_.credits;
-    PageInfo info;
-    info.title = "Closing credits";
-    info.style = ScreenStyle(credits);
-    info.description = "The closing credits of " + std::string(kMagazine) + " " +
-                       std::string(kIssue) + ": its staff, its boards and the next issue.";
-    const std::string html =
-        PageStart(info) +
-        "<p>What the magazine leaves on the text screen when the reader quits.</p>\n" +
-        ScreenBody(credits, "credits", {},
-                   "The DOS text screen after the magazine: the VOK logo in block letters, the "
-                   "issue and its staff, the boards to call, greetings and the next issue.");
-    Add("credits.html", html + PageEnd(), info.title);
+    WriteTextPage(
+        walk_.credits, "credits", "Closing credits",
+        "The closing credits of " + IssueName() + ": its staff, its boards and the next issue.",
+        "What the magazine leaves on the text screen when the reader quits.",
+        "The DOS text screen after the magazine: the VOK logo in block letters, the "
+        "issue and its staff, the boards to call, greetings and the next issue.");
   }
 
   void WriteAbout() {
     PageInfo info;
     info.title = "About this issue";
-    info.description = "About " + std::string(kMagazine) + " " + std::string(kIssue) + " (" +
-                       std::string(kMonth) + ") and this archive of it.";
-    std::string html =
-        PageStart(info) + "<table>\n<tr><th scope=\"row\">Magazine</th><td>" +
-        Escape(kMagazine) + ", a PC games magazine on disk</td></tr>\n" +
-        "<tr><th scope=\"row\">Issue</th><td>" + Escape(kIssue) + "</td></tr>\n" +
-        "<tr><th scope=\"row\">Month</th><td><time datetime=\"" + std::string(kMonthIso) + "\">" +
-        Escape(kMonth) + "</time></td></tr>\n" + "<tr><th scope=\"row\">Covers</th><td>" +
-        Escape(kCovers) + "</td></tr>\n" + "<tr><th scope=\"row\">Next</th><td>" +
-        Escape(kNextIssue) + "</td></tr>\n</table>\n" + "<h2>Staff</h2>\n<table>\n";
+    info.description =
+        "About " + IssueName() + " (" + std::string(kMonth) + ") and this archive of it.";
+    std::string html = PageStart(info) + "<table>\n<tr><th scope=\"row\">Magazine</th><td>" +
+                       Escape(kMagazine) + ", a PC games magazine on disk</td></tr>\n" +
+                       "<tr><th scope=\"row\">Issue</th><td>" + Escape(kIssue) + "</td></tr>\n" +
+                       "<tr><th scope=\"row\">Month</th><td><time datetime=\"" +
+                       std::string(kMonthIso) + "\">" + Escape(kMonth) + "</time></td></tr>\n" +
+                       "<tr><th scope=\"row\">Covers</th><td>" + Escape(kCovers) + "</td></tr>\n" +
+                       "<tr><th scope=\"row\">Next</th><td>" + Escape(kNextIssue) +
+                       "</td></tr>\n</table>\n" + "<h2>Staff</h2>\n<table>\n";
     for (const StaffMember& member : kStaff) {
-      html += "<tr><th scope=\"row\">" + Escape(member.handle) + "</th><td>" +
-              Escape(member.role) + "</td></tr>\n";
+      html += "<tr><th scope=\"row\">" + Escape(member.handle) + "</th><td>" + Escape(member.role) +
+              "</td></tr>\n";
     }
     html += "</table>\n<h2>Boards</h2>\n<ul>\n";
     for (const Board& board : kBoards) {
@@ -759,10 +771,10 @@ class Archive {
     std::snprintf(seconds, sizeof seconds, "%.1f", music_.seconds);
     PageInfo info;
     info.title = "Music";
-    info.description = "The music of " + std::string(kMagazine) + " " + std::string(kIssue) +
-                       (song.empty() ? "" : ", \"" + song + "\" by " +
-                                                std::string(StaffFor("music"))) +
-                       ", as a module and as heard.";
+    info.description =
+        "The music of " + IssueName() +
+        (song.empty() ? "" : ", \"" + song + "\" by " + std::string(StaffFor("music"))) +
+        ", as a module and as heard.";
     const std::string html =
         PageStart(info) + "<p>The issue's tracker module" +
         (song.empty() ? "" : ", \"" + Escape(song) + "\" by " + Escape(StaffFor("music"))) +
@@ -811,7 +823,7 @@ struct WorkDir {
 std::vector<host::WavTag> MusicTags(const std::string& module) {
   return {{"INAM", SongName(module)},
           {"IART", std::string(StaffFor("music"))},
-          {"IPRD", std::string(kMagazine) + " " + std::string(kIssue)},
+          {"IPRD", IssueName()},
           {"ICRD", std::string(kMonthIso)},
           {"ISFT", Generator()}};
 }
@@ -843,7 +855,7 @@ int RunExport(const ExportOptions& options, std::string& error) {
   if (KindOfTarget(options.dir) == TargetKind::kZip) {
     std::vector<ZipMember> members;
     for (const ArchiveFile& file : files) members.push_back({file.path, file.bytes});
-    const std::string folder = Slug(std::string(kMagazine) + " " + std::string(kIssue));
+    const std::string folder = Slug(IssueName());
     if (!StoreFile(options.dir, ZipBytes(folder, members), error)) return kExportFailed;
   } else if (!StoreFolder(options.dir, files, error)) {
     return kExportFailed;

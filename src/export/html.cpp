@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "vok_version.h"
-
 #include "export/issue_facts.h"
 #include "host/cp437.h"
 #include "vga/text_escapes.h"
+#include "vok_version.h"
 
 namespace archive {
 
@@ -106,8 +105,8 @@ std::string PageStart(const PageInfo& info) {
   if (!info.prev.href.empty() || !info.next.href.empty()) {
     html += "<nav aria-label=\"Previous and next " + info.sequence + "\">";
     if (!info.prev.href.empty()) {
-      html += "<a rel=\"prev\" href=\"" + info.prev.href + "\">Previous " + info.sequence +
-              ": " + Escape(info.prev.text) + "</a>";
+      html += "<a rel=\"prev\" href=\"" + info.prev.href + "\">Previous " + info.sequence + ": " +
+              Escape(info.prev.text) + "</a>";
     }
     if (!info.prev.href.empty() && !info.next.href.empty()) html += " | ";
     if (!info.next.href.empty()) {
@@ -116,8 +115,8 @@ std::string PageStart(const PageInfo& info) {
     }
     html += "</nav>\n";
   }
-  html += "</header>\n<main>\n<h1>" +
-          (info.heading.empty() ? Escape(info.title) : info.heading) + "</h1>\n";
+  html += "</header>\n<main>\n<h1>" + (info.heading.empty() ? Escape(info.title) : info.heading) +
+          "</h1>\n";
   return html;
 }
 

@@ -28,14 +28,14 @@ struct Link {
 
 // What a page's head and navigation say about it.
 struct PageInfo {
-  std::string title;                // UTF-8
-  std::string description;          // UTF-8, one sentence or two
-  std::string style;                // extra CSS for this page (may be empty)
-  std::vector<Link> trail;          // the menus from the top to the page's own menu
-  std::string sequence;             // "review" or "article": what prev and next lead to
-  Link prev, next;                  // in menu order
-  std::string json_ld;              // structured data (a JSON object), or empty
-  std::string heading;              // HTML of the <h1> instead of the escaped title
+  std::string title;        // UTF-8
+  std::string description;  // UTF-8, one sentence or two
+  std::string style;        // extra CSS for this page (may be empty)
+  std::vector<Link> trail;  // the menus from the top to the page's own menu
+  std::string sequence;     // "review" or "article": what prev and next lead to
+  Link prev, next;          // in menu order
+  std::string json_ld;      // structured data (a JSON object), or empty
+  std::string heading;      // HTML of the <h1> instead of the escaped title
 };
 
 // The head and the start of the body: the navigation bar, where the page

@@ -51,8 +51,8 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine,
   }
   pull_until(double(samples.size()) * 1e9 / card_rate_hz);
   // The fade: linear to silence at the last sample.
-  const size_t fade = std::min(heard.size(), size_t(host::kHeardRateHz) *
-                                                 (result.looped ? kLoopFadeMs : kEndFadeMs) / 1000);
+  const size_t fade = std::min(
+      heard.size(), size_t(host::kHeardRateHz) * (result.looped ? kLoopFadeMs : kEndFadeMs) / 1000);
   for (size_t i = 0; i < fade; ++i) {
     int16_t& sample = heard[heard.size() - fade + i];
     sample = int16_t(double(sample) * double(fade - 1 - i) / double(fade));

@@ -210,8 +210,8 @@ bool StoreFile(const fs::path& target, std::string_view bytes, std::string& erro
   std::error_code ec;
   const fs::path file = fs::absolute(target, ec);
   if (!fs::is_directory(file.parent_path(), ec)) {
-    error = "cannot write " + target.string() + ": its folder " +
-            file.parent_path().string() + " is missing";
+    error = "cannot write " + target.string() + ": its folder " + file.parent_path().string() +
+            " is missing";
     return false;
   }
   fs::path temporary;

@@ -9,18 +9,18 @@
 
 #include "content/article_data.h"
 #include "content/page_viewer.h"
-#include "menu/menu_loop.h"
-#include "vga/balls.h"
 #include "embedded/files.h"
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/read_file.h"
+#include "menu/menu_loop.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/video.h"
+#include "vga/balls.h"
 #include "vga/font.h"
 #include "vga/key_code.h"
 
@@ -33,10 +33,10 @@ constexpr int64_t kMs = 1'000'000;
 // than real time on the headless machine).
 constexpr int kDialogueMs = 500;  // start-up to the input-device question
 constexpr int kStartMs = 10000;   // the answer to the intro's end and the menu's fade-in
-constexpr int kSettleMs = 1000;  // a key's effect: a menu redrawn, a page built and drawn
-constexpr int kTurnMs = 500;     // a page turned
-constexpr int kSortMs = 2000;    // "Sorting..." and the lists rebuilt from the index
-constexpr int kFadeMs = 3000;    // back from the advert or the text screen, fades included
+constexpr int kSettleMs = 1000;   // a key's effect: a menu redrawn, a page built and drawn
+constexpr int kTurnMs = 500;      // a page turned
+constexpr int kSortMs = 2000;     // "Sorting..." and the lists rebuilt from the index
+constexpr int kFadeMs = 3000;     // back from the advert or the text screen, fades included
 constexpr int64_t kLimitNs = 30 * 60'000 * kMs;
 
 // Any key, to leave the advert and the text-mode screen.

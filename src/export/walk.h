@@ -11,8 +11,8 @@
 // the sort mode is chosen after the first walk, from the top menu again,
 // and everything it changes is walked in the new mode. The sound and ball
 // switches are listed but left alone, so that the screens and the music
-// stay as a reader first meets them (but see below for the balls). Escape at the top at the end leads to
-// the closing credits, read when the program has returned to DOS.
+// stay as a reader first meets them (but see below for the balls). Escape at the top at the end
+// leads to the closing credits, read when the program has returned to DOS.
 //
 // The start-up runs with a mouse driver, so that the dialogue asks for the
 // input device as it does on most PCs; the walk answers "None", so that no
@@ -99,9 +99,9 @@ struct AdvertShot {
 };
 
 struct Walk {
-  TextShot start_up;                // the start-up dialogue as it asks for the input device
-  std::vector<host::Image> intro;   // the intro, a frame every kIntroFrameMs (repeats left out)
-  std::vector<MenuShot> menus;  // menus[0] is the top menu as it starts
+  TextShot start_up;               // the start-up dialogue as it asks for the input device
+  std::vector<host::Image> intro;  // the intro, a frame every kIntroFrameMs (repeats left out)
+  std::vector<MenuShot> menus;     // menus[0] is the top menu as it starts
   std::vector<PageShot> pages;
   std::vector<TextShot> screens;
   std::vector<AdvertShot> adverts;

@@ -82,8 +82,9 @@ std::map<std::string, std::string> FilesBelow(const fs::path& dir) {
 std::map<std::string, std::string> WavChunks(const std::string& wav) {
   std::map<std::string, std::string> chunks;
   for (size_t at = 12; at + 8 <= wav.size();) {
-    const uint32_t size = uint32_t(uint8_t(wav[at + 4]) | uint8_t(wav[at + 5]) << 8 |
-                                   uint8_t(wav[at + 6]) << 16 | uint32_t(uint8_t(wav[at + 7])) << 24);
+    const uint32_t size =
+        uint32_t(uint8_t(wav[at + 4]) | uint8_t(wav[at + 5]) << 8 | uint8_t(wav[at + 6]) << 16 |
+                 uint32_t(uint8_t(wav[at + 7])) << 24);
     chunks.emplace(wav.substr(at, 4), wav.substr(at + 8, size));
     at += 8 + size + (size & 1);
   }
@@ -265,9 +266,12 @@ TEST_F(ExportTest, ManifestListsEveryFileWithItsSizeAndChecksum) {
   EXPECT_TRUE(listed.count("music/vok.mod"));
   EXPECT_TRUE(listed.count("music/vok.wav"));
   // Each file's type, by what it is.
-  const std::pair<const char*, const char*> types[] = {
-      {".html", "text/html; charset=utf-8"}, {".png", "image/png"}, {".wav", "audio/wav"},
-      {".txt", "text/plain; charset=utf-8"}, {".ttf", "font/ttf"},  {".ans", "text/plain; charset=IBM437"}};
+  const std::pair<const char*, const char*> types[] = {{".html", "text/html; charset=utf-8"},
+                                                       {".png", "image/png"},
+                                                       {".wav", "audio/wav"},
+                                                       {".txt", "text/plain; charset=utf-8"},
+                                                       {".ttf", "font/ttf"},
+                                                       {".ans", "text/plain; charset=IBM437"}};
   for (const ManifestEntry& e : manifest) {
     for (const auto& [extension, type] : types) {
       if (e.path.ends_with(extension)) {
@@ -281,9 +285,8 @@ TEST_F(ExportTest, ManifestListsEveryFileWithItsSizeAndChecksum) {
   EXPECT_NE(json.find("\"commit\": \"" + std::string(kVokCommit) + "\""), std::string::npos);
   EXPECT_NE(json.find("\"sound_filter\": \"sbpro\""), std::string::npos);
   for (const fs::path& html : HtmlFiles(Dir())) {
-    EXPECT_NE(Read(html).find("<meta name=\"generator\" content=\"vok " +
-                              std::string(kVokVersion) + " (commit " + std::string(kVokCommit) +
-                              ")\">"),
+    EXPECT_NE(Read(html).find("<meta name=\"generator\" content=\"vok " + std::string(kVokVersion) +
+                              " (commit " + std::string(kVokCommit) + ")\">"),
               std::string::npos)
         << html;
   }
@@ -294,8 +297,8 @@ TEST_F(ExportTest, Sha256SumsAreWhatSha256sumAccepts) {
   const std::vector<std::string> sums = Lines(Read(Dir() / "SHA256SUMS"));
   EXPECT_EQ(sums.size(), FilesBelow(Dir()).size() - 1);
   int code = -1;
-  const std::string said =
-      RunCommand("cd '" + Dir().string() + "' && sha256sum --strict -c --quiet SHA256SUMS 2>&1", &code);
+  const std::string said = RunCommand(
+      "cd '" + Dir().string() + "' && sha256sum --strict -c --quiet SHA256SUMS 2>&1", &code);
   EXPECT_EQ(code, 0) << said;
   EXPECT_EQ(said, "");
 }
@@ -427,7 +430,8 @@ TEST_F(ExportTest, TidyFindsNothingToReport) {
   if (!Installed("tidy")) GTEST_SKIP() << "tidy is not installed (scripts/setup.sh installs it)";
   // Debian's tidy (5.6) predates two attributes of today's HTML and ARIA
   // that the pages use: inert and aria-current. Everything else counts.
-  const std::regex known(R"re(line \d+ column \d+ - Warning: <\w+> proprietary attribute "(inert|aria-current)")re");
+  const std::regex known(
+      R"re(line \d+ column \d+ - Warning: <\w+> proprietary attribute "(inert|aria-current)")re");
   for (const fs::path& html : HtmlFiles(Dir())) {
     int code = -1;
     const std::string said = RunCommand("tidy -q -e '" + html.string() + "' 2>&1", &code);
@@ -470,12 +474,11 @@ TEST_F(ExportTest, ChromiumOpensEveryPageWithoutAConsoleMessageOrAnAxeViolation)
   // each page that did not open, said anything on the console or broke an
   // axe-core rule; and it keeps the ANSI screen's cells as drawn.
   int code = -1;
-  const std::string out =
-      RunCommand("node '" + std::string(std::getenv("VOK_SOURCE_DIR")) +
-                     "/tests/export/open_pages.mjs' '" + list.string() + "' '" +
-                     (Dir() / PageFile(manifest, "screen-", code_of_screen)).string() + "' '" +
-                     shot.string() + "' 2>&1",
-                 &code);
+  const std::string out = RunCommand(
+      "node '" + std::string(std::getenv("VOK_SOURCE_DIR")) + "/tests/export/open_pages.mjs' '" +
+          list.string() + "' '" + (Dir() / PageFile(manifest, "screen-", code_of_screen)).string() +
+          "' '" + shot.string() + "' 2>&1",
+      &code);
   if (code == 0 && out.rfind("skipped: ", 0) == 0) GTEST_SKIP() << out;
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(out, "");
@@ -677,10 +680,10 @@ TEST_F(ExportTest, WholeIssueHoldsEveryPageUnderItsAnchor) {
   }
   BuildPage(0, 0);
   const std::string review = Read(Dir() / PageFile(manifest, "page-", 0));
-  const std::string expected = "{\"@type\": \"Rating\", \"reviewAspect\": \"Playability\", "
-                               "\"ratingValue\": " +
-                               std::to_string(CurrentReview.playability) +
-                               ", \"worstRating\": 1, \"bestRating\": 10}";
+  const std::string expected =
+      "{\"@type\": \"Rating\", \"reviewAspect\": \"Playability\", "
+      "\"ratingValue\": " +
+      std::to_string(CurrentReview.playability) + ", \"worstRating\": 1, \"bestRating\": 10}";
   EXPECT_NE(review.find(expected), std::string::npos);
   EXPECT_NE(review.find("\"@type\": \"Review\""), std::string::npos);
   if (!Installed("w3m")) GTEST_SKIP() << "w3m is not installed (scripts/setup.sh installs it)";
@@ -766,7 +769,8 @@ TEST(ExportDir, FileInTheWayStopsForceBeforeAnyChange) {
 // what is wrong (run as another user when the tests run as root, whom no
 // permission stops).
 TEST(ExportDir, UnreadableFolderSaysSo) {
-  const fs::path dir = fs::temp_directory_path() / ("vok-export-closed-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vok-export-closed-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::permissions(dir, fs::perms::none);
