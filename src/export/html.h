@@ -4,6 +4,8 @@
 // styles (text browsers, screen readers). The pages' own text is at least
 // 4.5:1 against its background (WCAG AA); screenshots and the text-mode
 // screens keep the magazine's exact colours.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -18,7 +18,7 @@ const char* const kUsage =
     "  --wav FILE              record what the sound card plays (headless)\n"
     "  --wav-heard FILE        record what is heard, at 48 kHz (headless)\n"
     "  --sound-filter MODEL    the card's output filter: sb1, sb2, sbpro (default),\n"
-    "                          clean or off\n"
+    "                          clean or off (with --export: of its music/vok.wav)\n"
     "  --export DIR            write the issue as a static archive (HTML, text, PNG, WAV);\n"
     "                          DIR ending in .zip: the same as one ZIP file. Exit code 1\n"
     "                          when it could not be written (DIR is then left as it was)\n"
