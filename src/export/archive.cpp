@@ -15,6 +15,7 @@
 #include "export/zip.h"
 #include "host/cp437.h"
 #include "host/png.h"
+#include "vga/intro.h"
 #include "vok_version.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +157,29 @@ std::string SongName(const std::string& module) {
   song.erase(std::find(song.begin(), song.end(), '\0'), song.end());
   while (!song.empty() && song.back() == ' ') song.pop_back();
   return song;
+}
+
+// The rows of image with any pixel that is not black, and its brightest
+// component: what tells the intro's frames apart.
+int LitRows(const host::Image& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height; ++y) {
+    const auto row = image.rgb.begin() + ptrdiff_t(y) * image.width * 3;
+    rows += std::any_of(row, row + image.width * 3, [](uint8_t c) { return c != 0; });
+  }
+  return rows;
+}
+// Whether any pixel left of column is not black.
+bool LitLeftOf(const host::Image& image, int column) {
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < column * 3 && x < image.width * 3; ++x) {
+      if (image.rgb[(size_t(y) * image.width) * 3 + x] != 0) return true;
+    }
+  }
+  return false;
+}
+int Brightest(const host::Image& image) {
+  return image.rgb.empty() ? 0 : *std::max_element(image.rgb.begin(), image.rgb.end());
 }
 
 class Archive {
@@ -568,7 +592,9 @@ class Archive {
   }
 
   // A text-mode screen's lines in words: each row with text, without the
-  // block, shade and frame characters, its runs of spaces made one.
+  // block, shade and frame characters, its runs of spaces made one (a
+  // gap of kColumnGap or more, between two columns, "; ").
+  static constexpr int kColumnGap = 5;
   static std::string ScreenInWords(const TextShot& screen) {
     std::string list;
     for (int row = 0; row < 25; ++row) {
@@ -579,11 +605,16 @@ class Archive {
         line += drawing ? ' ' : char(c);
       }
       std::string words;
-      for (char c : line) {
-        if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
+      int spaces = 0;
+      for (char c : line + ' ') {
+        if (c == ' ') {
+          ++spaces;
+          continue;
+        }
+        if (!words.empty() && spaces > 0) words += spaces >= kColumnGap ? "; " : " ";
+        spaces = 0;
         words += c;
       }
-      while (!words.empty() && words.back() == ' ') words.pop_back();
       if (words.size() > 1) list += "<li>" + EscapePc(words) + "</li>\n";
     }
     return list.empty() ? "" : "<ul>\n" + list + "</ul>\n";
@@ -683,13 +714,27 @@ class Archive {
                        "from both edges to the middle, opens into blue bands that give way to "
                        "the VOK logo, which stands and fades to black. Then the "
                        "<a href=\"index.html\">top menu</a>.</p>\n<ol class=\"frames\">\n";
+    // After the line, the bands reach past the logo's columns (they span
+    // the screen); then the logo stands at its brightest and fades.
+    const auto bands = [](const host::Image& frame) { return LitLeftOf(frame, kIntroLogoLeft); };
+    int standing = 0;
+    for (const host::Image& frame : walk_.intro) {
+      if (!bands(frame)) standing = std::max(standing, Brightest(frame));
+    }
     for (size_t i = 0; i < walk_.intro.size(); ++i) {
+      const host::Image& frame = walk_.intro[i];
       const std::string image = "images/intro-" + Number("%02d", int(i + 1)) + ".png";
       const std::string what =
           "Intro, frame " + std::to_string(i + 1) + " of " + std::to_string(walk_.intro.size());
-      Png(image, walk_.intro[i], what);
-      html +=
-          "<li>" + Figure(image, what + ".", "Frame " + std::to_string(i + 1) + ".") + "</li>\n";
+      const char* shows =
+          LitRows(frame) <= 2 ? "A glowing blue line across the middle of the black screen"
+          : bands(frame)      ? "Blue bands opening from the middle, giving way to the VOK logo"
+          : Brightest(frame) * 10 >= standing * 9 ? "The VOK logo in chrome and blue on black"
+                                                  : "The VOK logo fading to black";
+      Png(image, frame, what);
+      html += "<li>" +
+              Figure(image, std::string(shows) + ".", "Frame " + std::to_string(i + 1) + ".") +
+              "</li>\n";
     }
     Add("intro.html", html + "</ol>\n" + PageEnd(), info.title);
   }

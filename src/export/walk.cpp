@@ -22,6 +22,7 @@
 #include "pc/video.h"
 #include "vga/balls.h"
 #include "vga/font.h"
+#include "vga/intro.h"
 #include "vga/key_code.h"
 
 namespace archive {
@@ -44,8 +45,6 @@ constexpr KeyCode kAnyKey = ' ';
 // The start-up's question, and the answer that keeps the pointer away.
 constexpr std::string_view kInputQuestion = "[M]ouse [N]one";
 constexpr KeyCode kAnswerNone = 'N';
-// The intro's lowest row: its bands reach from row 9 to row 90.
-constexpr int kIntroLastRow = 90;
 
 // A step: after wait_ms of machine time, press key (unless 0); look (unless
 // empty) look_ms after the key, or at once without one.
@@ -185,11 +184,11 @@ class WalkHost : public pc::Host {
 
   // The intro's frames: graphics shown, not a blank screen, not the last
   // frame again; none once the menu's background is in the frame buffer
-  // (the intro draws nothing below row kIntroLastRow).
+  // (the intro draws nothing below row kIntroLowestRow).
   void LookAtIntro() {
     if (pc::CurrentMode() != pc::VideoMode::kGraphics) return;
     const uint8_t* frame_buffer = pc::MemPtr(pc::kFrameSeg, 0);
-    for (int i = (kIntroLastRow + 1) * 320; i < 200 * 320; ++i) {
+    for (int i = (kIntroLowestRow + 1) * 320; i < 200 * 320; ++i) {
       if (frame_buffer[i] != 0) return;
     }
     host::Image frame = host::RenderDisplay(now_ns_);
