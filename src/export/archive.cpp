@@ -189,7 +189,7 @@ class Archive {
   // Every file of the archive, by path; false with the reason when a
   // picture could not be made.
   bool Build(std::vector<ArchiveFile>& files, std::string& error) {
-    Add(kStyleSheetName, kStyleSheet, "The style sheet");
+    Add(kStyleSheetName, StyleSheet(), "The style sheet");
     Add(kWebFontName, std::string(reinterpret_cast<const char*>(kWebFont), kWebFont_size),
         "The text-mode font (Px IBM VGA8 by VileR, int10h.org, CC BY-SA 4.0)");
     for (size_t m = 0; m < walk_.menus.size(); ++m) WriteMenu(m);
@@ -745,12 +745,12 @@ class Archive {
     info.description = "Every review and article of " + std::string(kMagazine) + " " +
                        std::string(kIssue) + " (" + std::string(kMonth) +
                        ") on one page, in menu order.";
-    if (!walk_.pages.empty()) info.style = PageStyle(walk_.pages.front());
     std::string toc = "<ol>\n", body;
     for (const PageShot& page : walk_.pages) {
       const Names& names = pages_.at(page.code);
       const std::string id = names.html.substr(0, names.html.size() - 5);
       toc += "<li><a href=\"#" + id + "\">" + EscapePc(page.title) + "</a></li>\n";
+      info.style += PageStyle(page, "#" + id + " ");  // each page has its own colours
       body += "<article id=\"" + id + "\">\n<h2>" + EscapePc(page.title) + "</h2>\n" +
               "<p><a href=\"" + names.html + "\">" + EscapePc(page.title) +
               " on its own page</a>, with its screens.</p>\n" + PageContent(page) + "</article>\n";

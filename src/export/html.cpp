@@ -11,36 +11,39 @@
 
 namespace archive {
 
-const char* const kStyleSheet =
-    "body { background: #10101c; color: #d8d8e0; font-family: sans-serif; margin: 1em auto;\n"
-    "       max-width: 60em; padding: 0 1em; }\n"
-    "a { color: #8fc8ff; }\n"
-    "nav { border-bottom: 1px solid #444; padding-bottom: .5em; }\n"
-    "nav ol { list-style: none; padding: 0; margin: .5em 0 0; }\n"
-    "nav li { display: inline; }\n"
-    "nav li + li::before { content: \" \\203A  \"; }\n"
-    "pre { font-family: monospace; line-height: 1.2; }\n"
-    "pre.page { background: #000; padding: .5em; overflow-x: auto; }\n"
-    "img.shot { width: 640px; max-width: 100%; height: auto; aspect-ratio: 4 / 3;\n"
-    "           image-rendering: pixelated; image-rendering: crisp-edges; }\n"
-    "figure { margin: 1em 0; }\n"
-    "table { border-collapse: collapse; }\n"
-    "td, th { padding: .1em .6em; text-align: left; }\n"
-    ".bar { font-family: monospace; color: #f0a030; }\n"
-    "/* The text-mode screens in the VGA's own font (Px IBM VGA8 by VileR,\n"
-    "   int10h.org, CC BY-SA 4.0): its em is its 8 by 16 cell, so a line\n"
-    "   height of one em tiles the cells at any zoom. */\n"
-    "@font-face { font-family: \"Px IBM VGA8\"; src: url(\"fonts/px-ibm-vga8.ttf\") "
-    "format(\"truetype\"); }\n"
-    "pre.screen { display: inline-block; padding: 0; margin: 0; font-family: \"Px IBM VGA8\",\n"
-    "             monospace; font-size: 16px; line-height: 1em; overflow-x: auto;\n"
-    "             max-width: 100%; }\n"
-    "@keyframes blink { 50% { visibility: hidden; } }\n"
-    ".k { animation: blink 0.9s step-start infinite; }\n"
-    "@media (prefers-reduced-motion: reduce) { .k { animation: none; } }\n"
-    "ol.frames { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5em; }\n"
-    "ol.frames img.shot { width: 320px; }\n"
-    "article + article { border-top: 1px solid #444; margin-top: 2em; }\n";
+std::string StyleSheet() {
+  return "body { background: #10101c; color: #d8d8e0; font-family: sans-serif; margin: 1em auto;\n"
+         "       max-width: 60em; padding: 0 1em; }\n"
+         "a { color: #8fc8ff; }\n"
+         "nav { border-bottom: 1px solid #444; padding-bottom: .5em; }\n"
+         "nav ol { list-style: none; padding: 0; margin: .5em 0 0; }\n"
+         "nav li { display: inline; }\n"
+         "nav li + li::before { content: \" \\203A  \"; }\n"
+         "pre { font-family: monospace; line-height: 1.2; }\n"
+         "pre.page { background: #000; padding: .5em; overflow-x: auto; }\n"
+         "img.shot { width: 640px; max-width: 100%; height: auto; aspect-ratio: 4 / 3;\n"
+         "           image-rendering: pixelated; image-rendering: crisp-edges; }\n"
+         "figure { margin: 1em 0; }\n"
+         "table { border-collapse: collapse; }\n"
+         "td, th { padding: .1em .6em; text-align: left; }\n"
+         ".bar { font-family: monospace; color: #f0a030; }\n"
+         "/* The text-mode screens in the VGA's own font (Px IBM VGA8 by VileR,\n"
+         "   int10h.org, CC BY-SA 4.0): its em is its 8 by 16 cell, so a line\n"
+         "   height of one em tiles the cells at any zoom. */\n"
+         "@font-face { font-family: \"Px IBM VGA8\"; src: url(\"" +
+         std::string(kWebFontName) +
+         "\") format(\"truetype\"); }\n"
+         "pre.screen { display: inline-block; padding: 0; margin: 0; font-family: \"Px IBM "
+         "VGA8\",\n"
+         "             monospace; font-size: 16px; line-height: 1em; overflow-x: auto;\n"
+         "             max-width: 100%; }\n"
+         "@keyframes blink { 50% { visibility: hidden; } }\n"
+         ".k { animation: blink 0.9s step-start infinite; }\n"
+         "@media (prefers-reduced-motion: reduce) { .k { animation: none; } }\n"
+         "ol.frames { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5em; }\n"
+         "ol.frames img.shot { width: 320px; }\n"
+         "article + article { border-top: 1px solid #444; margin-top: 2em; }\n";
+}
 
 std::string Escape(std::string_view text) {
   std::string out;
@@ -191,18 +194,21 @@ std::array<uint8_t, 3> ReadableOnBlack(std::array<uint8_t, 3> rgb) {
   return rgb;
 }
 
-std::string PageStyle(const PageShot& page) {
+std::string PageStyle(const PageShot& page, std::string_view scope) {
   std::string css;
   char rule[64];
+  const auto add = [&](const char* name, std::array<uint8_t, 3> colour, const char* extra) {
+    const auto c = ReadableOnBlack(colour);
+    std::snprintf(rule, sizeof rule, "%s { color: #%02x%02x%02x;%s }\n", name, c[0], c[1], c[2],
+                  extra);
+    css += std::string(scope) + rule;
+  };
   for (int d = 0; d < 10; ++d) {
-    const auto c = ReadableOnBlack(page.text_colours[d]);
-    std::snprintf(rule, sizeof rule, ".t%d { color: #%02x%02x%02x; }\n", d, c[0], c[1], c[2]);
-    css += rule;
+    const std::string name = ".t" + std::to_string(d);
+    add(name.c_str(), page.text_colours[d], "");
   }
-  const auto c = ReadableOnBlack(page.style2_colour);
-  std::snprintf(rule, sizeof rule, ".s2 { color: #%02x%02x%02x; font-weight: bold; }\n", c[0], c[1],
-                c[2]);
-  return css + rule;
+  add(".s2", page.style2_colour, " font-weight: bold;");
+  return css;
 }
 
 std::string PageLines(const PageShot& page) {

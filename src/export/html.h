@@ -57,8 +57,9 @@ std::string ScreenCells(const TextShot& screen);
 // A page's lines as the viewer draws them: a <pre> of runs in their text
 // colours (each line starts in style 1, the colour carries on from line to
 // line), and the style for those colours (for PageInfo::style), each made
-// light enough to read on black.
-std::string PageStyle(const PageShot& page);
+// light enough to read on black, its selectors below scope (a selector and
+// a space, or empty).
+std::string PageStyle(const PageShot& page, std::string_view scope = {});
 std::string PageLines(const PageShot& page);
 
 // A colour made lighter, toward white, until it stands at least 4.5:1
@@ -70,7 +71,7 @@ double ContrastRatio(std::array<uint8_t, 3> a, std::array<uint8_t, 3> b);
 // beside it says the same): value 1..10 fills that many tenths.
 std::string ScoreBar(uint8_t value);
 
-extern const char* const kStyleSheet;
+std::string StyleSheet();
 inline constexpr const char* kStyleSheetName = "style.css";
 // The text-mode font as the archive carries it (Px IBM VGA8, CC BY-SA 4.0).
 inline constexpr const char* kWebFontName = "fonts/px-ibm-vga8.ttf";

@@ -33,7 +33,7 @@ constexpr int64_t kMs = 1'000'000;
 // each kind of step (the walk costs little: machine time runs far faster
 // than real time on the headless machine).
 constexpr int kDialogueMs = 500;  // start-up to the input-device question
-constexpr int kStartMs = 10000;   // the answer to the intro's end and the menu's fade-in
+constexpr int kStartMs = 10000;   // start-up to the top menu: the intro and the fade-in
 constexpr int kSettleMs = 1000;   // a key's effect: a menu redrawn, a page built and drawn
 constexpr int kTurnMs = 500;      // a page turned
 constexpr int kSortMs = 2000;     // "Sorting..." and the lists rebuilt from the index
@@ -201,8 +201,8 @@ class WalkHost : public pc::Host {
   void SwitchBallsOff() {
     std::vector<KeyCode> keys;
     std::vector<int> seen;
-    if (!BallsEnabled || !KeysTo(kActionToggleBalls, CurrentMenu, keys, seen)) {
-      error = "the top menu has no way to the ball switch";
+    if (BallsEnabled && !KeysTo(kActionToggleBalls, CurrentMenu, keys, seen)) {
+      error = "the balls are on and no menu has their switch";
       return;
     }
     std::vector<Step> steps;

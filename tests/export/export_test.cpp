@@ -675,8 +675,19 @@ TEST_F(ExportTest, WholeIssueHoldsEveryPageUnderItsAnchor) {
   for (int code : program_->pages) {
     const std::string page = PageFile(manifest, "page-", code);
     const std::string anchor = "<article id=\"" + page.substr(0, page.size() - 5) + "\">";
-    EXPECT_NE(Read(Dir() / page).find(anchor), std::string::npos) << page;
+    const std::string own = Read(Dir() / page);
+    EXPECT_NE(own.find(anchor), std::string::npos) << page;
     EXPECT_NE(issue.find(anchor), std::string::npos) << page;
+    // In the page's own colours: each of its rules, below its anchor.
+    const std::regex rule(R"re(\n(\.(?:t\d|s2) \{[^}]*\}))re");
+    int rules = 0;
+    for (auto it = std::sregex_iterator(own.begin(), own.end(), rule); it != std::sregex_iterator();
+         ++it, ++rules) {
+      EXPECT_NE(issue.find("#" + page.substr(0, page.size() - 5) + " " + (*it)[1].str()),
+                std::string::npos)
+          << page << ": " << (*it)[1];
+    }
+    EXPECT_EQ(rules, 11) << page;
   }
   BuildPage(0, 0);
   const std::string review = Read(Dir() / PageFile(manifest, "page-", 0));
