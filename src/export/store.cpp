@@ -110,6 +110,13 @@ bool CheckTarget(const fs::path& target, bool force, std::string& error) {
       error = "cannot look at " + target.string() + ": " + Reason(ec);
       return false;
     }
+    // A folder is made with its parents; a ZIP file goes into a folder
+    // that is there.
+    const fs::path parent = fs::absolute(target, ec).parent_path();
+    if (KindOfTarget(target) == TargetKind::kZip && !fs::is_directory(parent, ec)) {
+      error = "cannot write " + target.string() + ": there is no folder " + parent.string();
+      return false;
+    }
     return true;
   }
   if (KindOfTarget(target) == TargetKind::kZip) {
@@ -209,11 +216,6 @@ bool StoreFolder(const fs::path& target, const std::vector<ArchiveFile>& files,
 bool StoreFile(const fs::path& target, std::string_view bytes, std::string& error) {
   std::error_code ec;
   const fs::path file = fs::absolute(target, ec);
-  if (!fs::is_directory(file.parent_path(), ec)) {
-    error = "cannot write " + target.string() + ": its folder " + file.parent_path().string() +
-            " is missing";
-    return false;
-  }
   fs::path temporary;
   if (!MakeTemporaryFolder(file.parent_path(), "." + file.filename().string() + ".part", temporary,
                            error)) {

@@ -22,8 +22,9 @@ enum class TargetKind : uint8_t { kFolder, kZip };
 TargetKind KindOfTarget(const std::filesystem::path& target);
 
 // Whether target may be written, before any work: false with the reason
-// when it is not a folder (a ZIP target: is one), cannot be read, or holds
-// anything (a ZIP target: exists) and force is not set.
+// when it is not a folder (a ZIP target: is one, or its folder is missing),
+// cannot be read, or holds anything (a ZIP target: exists) and force is not
+// set.
 bool CheckTarget(const std::filesystem::path& target, bool force, std::string& error);
 
 // A folder target: files into target (made when missing, with its parents);

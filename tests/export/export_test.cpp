@@ -584,9 +584,20 @@ TEST(ExportDir, RefusedWhenNotEmptyUnlessForced) {
   EXPECT_FALSE(fs::exists(dir / "index.html"));
   EXPECT_EQ(Read(dir / "notes.txt"), "mine");
   EXPECT_EQ(Export(dir / "notes.txt"), 2);  // a file, not a folder
+  // A ZIP file: refused when it exists, when it is a folder, when its own
+  // folder is missing; replaced with --force.
+  std::ofstream(dir / "old.zip") << "old";
+  EXPECT_EQ(Export(dir / "old.zip"), 2);
+  EXPECT_EQ(Read(dir / "old.zip"), "old");
+  fs::create_directories(dir / "folder.zip");
+  EXPECT_EQ(Export(dir / "folder.zip"), 2);
+  EXPECT_EQ(Export(dir / "missing" / "new.zip"), 2);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
   EXPECT_EQ(Export(dir, "--force"), 0);
   EXPECT_TRUE(fs::exists(dir / "index.html"));
   EXPECT_EQ(Read(dir / "notes.txt"), "mine");
+  EXPECT_EQ(Export(dir / "old.zip", "--force"), 0);
+  EXPECT_EQ(Read(dir / "old.zip").substr(0, 4), "PK\x03\x04");
   fs::remove_all(dir);
 }
 
