@@ -740,8 +740,8 @@ TEST_F(ExportTest, AnsiFileEndsWithItsSauce) {
   EXPECT_NE(said.find("Tinfo1: 80"), std::string::npos) << said;
 }
 
-// A failed write changes nothing: with files limited to 2 MB, the heard
-// music cannot be written; one line names it and says why, exit code 1,
+// A failed write changes nothing: with files limited to 2048 blocks (1 or
+// 2 MB, as the shell counts them), the heard music cannot be written; one line names it and says why, exit code 1,
 // and neither a new folder nor an existing one (with --force) is touched.
 TEST(ExportDir, FailedWriteLeavesTheTargetAsItWas) {
   const fs::path root = fs::temp_directory_path() / ("vok-export-full-" + std::to_string(getpid()));
