@@ -1,5 +1,7 @@
-// Whole exports: `vok --export DIR` checked against the program's own menus,
-// pages, extracts and statistics, and against tidy, w3m and Chromium.
+// Whole exports: `vok --export DIR` (and FILE.zip) checked against the
+// program's own menus, pages, extracts and statistics, and against tidy,
+// w3m, Chromium with axe-core, unzip, sha256sum and ansilove; and failed
+// exports, which must leave their target as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
