@@ -727,7 +727,8 @@ class Archive {
       const std::string what =
           "Intro, frame " + std::to_string(i + 1) + " of " + std::to_string(walk_.intro.size());
       const char* shows =
-          LitRows(frame) <= 2 ? "A glowing blue line across the middle of the black screen"
+          LitRows(frame) <= 2 ? "A glowing blue line growing in from both edges across the middle "
+                                "of the black screen"
           : bands(frame)      ? "Blue bands opening from the middle, giving way to the VOK logo"
           : Brightest(frame) * 10 >= standing * 9 ? "The VOK logo in chrome and blue on black"
                                                   : "The VOK logo fading to black";
