@@ -28,8 +28,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-# The browser test's driver (tests/host/web/package-lock.json pins it).
-if [ ! -d tests/host/web/node_modules/puppeteer-core ]; then
+# The browser test's driver and the archive's accessibility checker
+# (tests/host/web/package-lock.json pins them).
+if [ ! -d tests/host/web/node_modules/puppeteer-core ] || [ ! -d tests/host/web/node_modules/axe-core ]; then
   npm ci --prefix tests/host/web --no-audit --no-fund --loglevel=error </dev/null
 fi
 

@@ -1,29 +1,49 @@
 #include "export/html.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "export/issue_facts.h"
 #include "host/cp437.h"
 #include "vga/text_escapes.h"
+#include "vok_version.h"
 
 namespace archive {
 
-const char* const kStyleSheet =
-    "body { background: #10101c; color: #d8d8e0; font-family: sans-serif; margin: 1em auto;\n"
-    "       max-width: 60em; padding: 0 1em; }\n"
-    "a { color: #8fc8ff; }\n"
-    "nav { border-bottom: 1px solid #444; padding-bottom: .5em; }\n"
-    "pre { font-family: monospace; line-height: 1.2; }\n"
-    "pre.page { background: #000; padding: .5em; overflow-x: auto; }\n"
-    "img.shot { width: 640px; max-width: 100%; height: auto; aspect-ratio: 4 / 3;\n"
-    "           image-rendering: pixelated; image-rendering: crisp-edges; }\n"
-    "figure { margin: 1em 0; }\n"
-    "table { border-collapse: collapse; }\n"
-    "td, th { padding: .1em .6em; text-align: left; }\n"
-    ".bar { font-family: monospace; color: #f0a030; }\n"
-    "pre.screen { display: inline-block; padding: 0; margin: 0; line-height: 1; }\n"
-    "@keyframes blink { 50% { visibility: hidden; } }\n"
-    ".k { animation: blink 0.9s step-start infinite; }\n";
+std::string StyleSheet() {
+  return "body { background: #10101c; color: #d8d8e0; font-family: sans-serif; margin: 1em auto;\n"
+         "       max-width: 60em; padding: 0 1em; }\n"
+         "a { color: #8fc8ff; }\n"
+         "nav { border-bottom: 1px solid #444; padding-bottom: .5em; }\n"
+         "nav ol { list-style: none; padding: 0; margin: .5em 0 0; }\n"
+         "nav li { display: inline; }\n"
+         "nav li + li::before { content: \" \\203A  \"; }\n"
+         "pre { font-family: monospace; line-height: 1.2; }\n"
+         "pre.page { background: #000; padding: .5em; overflow-x: auto; }\n"
+         "img.shot { width: 640px; max-width: 100%; height: auto; aspect-ratio: 4 / 3;\n"
+         "           image-rendering: pixelated; image-rendering: crisp-edges; }\n"
+         "figure { margin: 1em 0; }\n"
+         "table { border-collapse: collapse; }\n"
+         "td, th { padding: .1em .6em; text-align: left; }\n"
+         ".bar { font-family: monospace; color: #f0a030; }\n"
+         "/* The text-mode screens in the VGA's own font (Px IBM VGA8 by VileR,\n"
+         "   int10h.org, CC BY-SA 4.0): its em is its 8 by 16 cell, so a line\n"
+         "   height of one em tiles the cells at any zoom. */\n"
+         "@font-face { font-family: \"Px IBM VGA8\"; src: url(\"" +
+         std::string(kWebFontName) +
+         "\") format(\"truetype\"); }\n"
+         "pre.screen { display: inline-block; padding: 0; margin: 0; font-family: \"Px IBM "
+         "VGA8\",\n"
+         "             monospace; font-size: 16px; line-height: 1em; overflow-x: auto;\n"
+         "             max-width: 100%; }\n"
+         "@keyframes blink { 50% { visibility: hidden; } }\n"
+         ".k { animation: blink 0.9s step-start infinite; }\n"
+         "@media (prefers-reduced-motion: reduce) { .k { animation: none; } }\n"
+         "ol.frames { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .5em; }\n"
+         "ol.frames img.shot { width: 320px; }\n"
+         "article + article { border-top: 1px solid #444; margin-top: 2em; }\n";
+}
 
 std::string Escape(std::string_view text) {
   std::string out;
@@ -52,21 +72,54 @@ std::string EscapePc(std::string_view bytes) {
   return Escape(host::Cp437ToUtf8(bytes));
 }
 
-std::string PageStart(std::string_view title, std::string_view style) {
+std::string Generator() {
+  return "vok " + std::string(kVokVersion) + " (commit " + std::string(kVokCommit) + ")";
+}
+
+std::string PageStart(const PageInfo& info) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-      Escape(title) + " - " + std::string(kMagazine) + " " + std::string(kIssue) +
-      "</title>\n<link rel=\"icon\" href=\"data:,\">\n<link rel=\"stylesheet\" href=\"" +
+      Escape(info.title) + " - " + std::string(kMagazine) + " " + std::string(kIssue) +
+      "</title>\n<meta name=\"description\" content=\"" + Escape(info.description) +
+      "\">\n<meta name=\"generator\" content=\"" + Escape(Generator()) +
+      "\">\n<link rel=\"icon\" href=\"data:,\">\n<link rel=\"stylesheet\" href=\"" +
       kStyleSheetName + "\">\n";
-  if (!style.empty()) html += "<style>\n" + std::string(style) + "</style>\n";
-  html += "</head>\n<body>\n<nav><a href=\"index.html\">" + std::string(kMagazine) + " " +
-          std::string(kIssue) + ", " + std::string(kMonth) +
-          "</a> | <a href=\"about.html\">About</a>"
-          " | <a href=\"music.html\">Music</a> | <a href=\"credits.html\">Credits</a>"
-          " | <a href=\"manifest.json\">Manifest</a></nav>\n"
-          "<main>\n<h1>" +
-          Escape(title) + "</h1>\n";
+  if (!info.prev.href.empty()) html += "<link rel=\"prev\" href=\"" + info.prev.href + "\">\n";
+  if (!info.next.href.empty()) html += "<link rel=\"next\" href=\"" + info.next.href + "\">\n";
+  if (!info.style.empty()) html += "<style>\n" + info.style + "</style>\n";
+  if (!info.json_ld.empty()) {
+    html += "<script type=\"application/ld+json\">\n" + info.json_ld + "\n</script>\n";
+  }
+  html += "</head>\n<body>\n<header>\n<nav aria-label=\"Archive\"><a href=\"index.html\">" +
+          std::string(kMagazine) + " " + std::string(kIssue) + ", <time datetime=\"" +
+          std::string(kMonthIso) + "\">" + std::string(kMonth) +
+          "</time></a> | <a href=\"issue.html\">The whole issue on one page</a>"
+          " | <a href=\"about.html\">About</a> | <a href=\"music.html\">Music</a>"
+          " | <a href=\"credits.html\">Credits</a> | <a href=\"manifest.json\">Manifest</a>";
+  if (!info.trail.empty()) {
+    html += "\n<ol aria-label=\"Where this page sits\">";
+    for (const Link& link : info.trail) {
+      html += "<li><a href=\"" + link.href + "\">" + Escape(link.text) + "</a></li>";
+    }
+    html += "<li aria-current=\"page\">" + Escape(info.title) + "</li></ol>";
+  }
+  html += "</nav>\n";
+  if (!info.prev.href.empty() || !info.next.href.empty()) {
+    html += "<nav aria-label=\"Previous and next " + info.sequence + "\">";
+    if (!info.prev.href.empty()) {
+      html += "<a rel=\"prev\" href=\"" + info.prev.href + "\">Previous " + info.sequence + ": " +
+              Escape(info.prev.text) + "</a>";
+    }
+    if (!info.prev.href.empty() && !info.next.href.empty()) html += " | ";
+    if (!info.next.href.empty()) {
+      html += "<a rel=\"next\" href=\"" + info.next.href + "\">Next " + info.sequence + ": " +
+              Escape(info.next.text) + "</a>";
+    }
+    html += "</nav>\n";
+  }
+  html += "</header>\n<main>\n<h1>" + (info.heading.empty() ? Escape(info.title) : info.heading) +
+          "</h1>\n";
   return html;
 }
 
@@ -97,7 +150,9 @@ std::string ScreenStyle(const TextShot& screen) {
 }
 
 std::string ScreenCells(const TextShot& screen) {
-  std::string html = "<pre class=\"screen b0\">";
+  // A picture made of text: hidden from screen readers and out of reach
+  // (inert), like an image; the page says the same in words.
+  std::string html = "<pre class=\"screen b0\" aria-hidden=\"true\" inert>";
   for (int row = 0; row < 25; ++row) {
     int col = 0;
     while (col < 80) {
@@ -116,18 +171,44 @@ std::string ScreenCells(const TextShot& screen) {
   return html + "</pre>\n";
 }
 
-std::string PageStyle(const PageShot& page) {
+double ContrastRatio(std::array<uint8_t, 3> a, std::array<uint8_t, 3> b) {
+  const auto luminance = [](std::array<uint8_t, 3> rgb) {
+    double sum = 0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+      const double c = rgb[i] / 255.0;
+      sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::array<uint8_t, 3> ReadableOnBlack(std::array<uint8_t, 3> rgb) {
+  constexpr double kAa = 4.5;
+  const std::array<uint8_t, 3> black = {0, 0, 0};
+  for (int step = 0; step <= 100 && ContrastRatio(rgb, black) < kAa; ++step) {
+    for (uint8_t& c : rgb) c = uint8_t(c + (255 - c + 19) / 20);  // a twentieth of the way
+  }
+  return rgb;
+}
+
+std::string PageStyle(const PageShot& page, std::string_view scope) {
   std::string css;
   char rule[64];
+  const auto add = [&](const char* name, std::array<uint8_t, 3> colour, const char* extra) {
+    const auto c = ReadableOnBlack(colour);
+    std::snprintf(rule, sizeof rule, "%s { color: #%02x%02x%02x;%s }\n", name, c[0], c[1], c[2],
+                  extra);
+    css += std::string(scope) + rule;
+  };
   for (int d = 0; d < 10; ++d) {
-    const auto& c = page.text_colours[d];
-    std::snprintf(rule, sizeof rule, ".t%d { color: #%02x%02x%02x; }\n", d, c[0], c[1], c[2]);
-    css += rule;
+    const std::string name = ".t" + std::to_string(d);
+    add(name.c_str(), page.text_colours[d], "");
   }
-  const auto& c = page.style2_colour;
-  std::snprintf(rule, sizeof rule, ".s2 { color: #%02x%02x%02x; font-weight: bold; }\n", c[0], c[1],
-                c[2]);
-  return css + rule;
+  add(".s2", page.style2_colour, " font-weight: bold;");
+  return css;
 }
 
 std::string PageLines(const PageShot& page) {
@@ -165,9 +246,9 @@ std::string PageLines(const PageShot& page) {
 
 std::string ScoreBar(uint8_t value) {
   const int filled = value >= 1 && value <= 10 ? value : 0;
-  std::string bar;
+  std::string bar = "<span aria-hidden=\"true\">";
   for (int i = 0; i < 10; ++i) bar += i < filled ? "\u2588" : "\u2591";
-  return bar;
+  return bar + "</span>";
 }
 
 }  // namespace archive

@@ -8,6 +8,8 @@ namespace archive {
 inline constexpr std::string_view kMagazine = "VOK";
 inline constexpr std::string_view kIssue = "Issue #6";
 inline constexpr std::string_view kMonth = "June 1994";
+inline constexpr std::string_view kMonthIso =
+    "1994-06";  // the same, as <time> and JSON-LD write it
 inline constexpr std::string_view kCovers = "PC game releases of May 1994";
 inline constexpr std::string_view kNextIssue = "Issue #7, promised for late July 1994";
 

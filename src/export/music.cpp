@@ -1,20 +1,18 @@
 #include "export/music.h"
 
+#include <algorithm>
 #include <fstream>
-#include <vector>
 
 #include "embedded/files.h"
 #include "host/headless.h"
-#include "host/output_stage.h"
-#include "host/read_file.h"
-#include "host/wav.h"
 #include "music/player.h"
 #include "music/render.h"
 #include "pc/interrupts.h"
 
 namespace archive {
 
-bool RenderHeard(const std::string& module, const pc::MachineConfig& machine, Music& music,
+bool RenderHeard(const std::string& module, const pc::MachineConfig& machine,
+                 host::SoundFilter filter, const std::vector<host::WavTag>& tags, Music& music,
                  std::string& error) {
   const std::filesystem::path module_path = machine.directory / std::string(kModuleName);
   std::ofstream out(module_path, std::ios::binary);
@@ -37,7 +35,7 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine, Mu
   // The bytes at the rate the timer really runs at with the player's divisor.
   const double card_rate_hz = double(pc::kPitHz) / TimerDivisorFor(kMusicRateHz);
   host::OutputStage stage;
-  host::ResetOutputStage(stage, host::kDefaultSoundFilter, host::kHeardRateHz, card_rate_hz);
+  host::ResetOutputStage(stage, filter, host::kHeardRateHz, card_rate_hz);
   std::vector<int16_t> heard;
   const auto pull_until = [&](double ns) {
     const int64_t due = host::SampleAt(stage, ns);
@@ -52,20 +50,21 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine, Mu
     host::FeedCardByte(stage, samples[n], ns);
   }
   pull_until(double(samples.size()) * 1e9 / card_rate_hz);
-  const std::filesystem::path wav_path = machine.directory / "heard.wav";
-  if (!host::WriteWav16(wav_path.string(), host::kHeardRateHz, heard)) {
-    error = "cannot write " + wav_path.string();
-    return false;
+  // The fade: linear to silence at the last sample.
+  const size_t fade = std::min(
+      heard.size(), size_t(host::kHeardRateHz) * (result.looped ? kLoopFadeMs : kEndFadeMs) / 1000);
+  for (size_t i = 0; i < fade; ++i) {
+    int16_t& sample = heard[heard.size() - fade + i];
+    sample = int16_t(double(sample) * double(fade - 1 - i) / double(fade));
   }
-  if (!host::ReadFile(wav_path, music.wav)) {
-    error = "cannot read back " + wav_path.string();
-    return false;
-  }
+  music.wav = host::Wav16Bytes(host::kHeardRateHz, heard, tags);
   music.rate_hz = host::kHeardRateHz;
   music.seconds = double(heard.size()) / host::kHeardRateHz;
+  music.looped = result.looped;
+  music.filter = filter;
   music.description = "16-bit mono at " + std::to_string(host::kHeardRateHz) +
                       " samples a second, through the card's output stage with its \"" +
-                      host::ModelOf(host::kDefaultSoundFilter).name + "\" filter (" +
+                      host::ModelOf(filter).name + "\" filter (" +
                       std::to_string(music.wav.size()) + " bytes)";
   return true;
 }

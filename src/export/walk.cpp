@@ -1,5 +1,6 @@
 #include "export/walk.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -12,13 +13,16 @@
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/read_file.h"
+#include "menu/menu_loop.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/video.h"
+#include "vga/balls.h"
 #include "vga/font.h"
+#include "vga/intro.h"
 #include "vga/key_code.h"
 
 namespace archive {
@@ -28,15 +32,19 @@ constexpr int64_t kMs = 1'000'000;
 // Machine time the program is given before the walk looks, generous for
 // each kind of step (the walk costs little: machine time runs far faster
 // than real time on the headless machine).
-constexpr int kStartMs = 10000;  // start-up without a mouse, the intro, the fade-in
-constexpr int kSettleMs = 1000;  // a key's effect: a menu redrawn, a page built and drawn
-constexpr int kTurnMs = 500;     // a page turned
-constexpr int kSortMs = 2000;    // "Sorting..." and the lists rebuilt from the index
-constexpr int kFadeMs = 3000;    // back from the advert or the text screen, fades included
+constexpr int kDialogueMs = 500;  // start-up to the input-device question
+constexpr int kStartMs = 10000;   // start-up to the top menu: the intro and the fade-in
+constexpr int kSettleMs = 1000;   // a key's effect: a menu redrawn, a page built and drawn
+constexpr int kTurnMs = 500;      // a page turned
+constexpr int kSortMs = 2000;     // "Sorting..." and the lists rebuilt from the index
+constexpr int kFadeMs = 3000;     // back from the advert or the text screen, fades included
 constexpr int64_t kLimitNs = 30 * 60'000 * kMs;
 
 // Any key, to leave the advert and the text-mode screen.
 constexpr KeyCode kAnyKey = ' ';
+// The start-up's question, and the answer that keeps the pointer away.
+constexpr std::string_view kInputQuestion = "[M]ouse [N]one";
+constexpr KeyCode kAnswerNone = 'N';
 
 // A step: after wait_ms of machine time, press key (unless 0); look (unless
 // empty) look_ms after the key, or at once without one.
@@ -93,10 +101,43 @@ void ReadTextScreen(TextShot& shot, int64_t now_ns) {
   shot.shot = host::RenderDisplay(now_ns, false);
 }
 
+// Depth first from menu, the keys that lead to the menu holding an item of
+// action, then that item's key.
+bool KeysTo(uint8_t action, int menu, std::vector<KeyCode>& keys, std::vector<int>& seen) {
+  if (std::find(seen.begin(), seen.end(), menu) != seen.end()) return false;
+  seen.push_back(menu);
+  for (int i = 1; i <= Menus[menu].ItemCount; ++i) {
+    const MenuItem& item = Menus[menu].items[i];
+    keys.push_back(item.key);
+    if (item.action == action) return true;
+    if (item.action == kActionSubmenu && KeysTo(action, item.argument, keys, seen)) return true;
+    keys.pop_back();
+  }
+  return false;
+}
+
+bool SameImage(const host::Image& a, const host::Image& b) {
+  return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+bool OneColour(const host::Image& image) {
+  for (size_t i = 3; i < image.rgb.size(); ++i) {
+    if (image.rgb[i] != image.rgb[i % 3]) return false;
+  }
+  return true;
+}
+
 class WalkHost : public pc::Host {
  public:
   explicit WalkHost(Walk& walk) : walk_(walk) {
-    Then({{kStartMs, 0, [this] { LookAtTop("Top menu"); }}, {0, 0, [this] { NextSort(); }}});
+    std::vector<Step> steps = {{kDialogueMs, 0, [this] { LookAtStartUp(); }},
+                               {0, kAnswerNone, nullptr}};
+    for (int t = kDialogueMs; t + kIntroFrameMs < kStartMs; t += kIntroFrameMs) {
+      steps.push_back({kIntroFrameMs, 0, [this] { LookAtIntro(); }});
+    }
+    steps.push_back({kStartMs - kDialogueMs - int(steps.size() - 2) * kIntroFrameMs, 0,
+                     [this] { SwitchBallsOff(); }});
+    Then(std::move(steps));
   }
 
   int64_t Sync(int64_t& now_ns) override {
@@ -129,6 +170,50 @@ class WalkHost : public pc::Host {
     steps_.insert(steps_.begin(), std::make_move_iterator(steps.begin()),
                   std::make_move_iterator(steps.end()));
     if (!steps_.empty()) due_ns_ = now_ns_ + steps_.front().wait_ms * kMs;
+  }
+
+  void LookAtStartUp() {
+    if (pc::CurrentMode() != pc::VideoMode::kText ||
+        host::TextLines().find(kInputQuestion) == std::string::npos) {
+      error = "the start-up did not ask for the input device";
+      return;
+    }
+    walk_.start_up.title = "Start-up";
+    ReadTextScreen(walk_.start_up, now_ns_);
+  }
+
+  // The intro's frames: graphics shown, not a blank screen, not the last
+  // frame again; none once the menu's background is in the frame buffer
+  // (the intro draws nothing below row kIntroLowestRow).
+  void LookAtIntro() {
+    if (pc::CurrentMode() != pc::VideoMode::kGraphics) return;
+    const uint8_t* frame_buffer = pc::MemPtr(pc::kFrameSeg, 0);
+    for (int i = (kIntroLowestRow + 1) * 320; i < 200 * 320; ++i) {
+      if (frame_buffer[i] != 0) return;
+    }
+    host::Image frame = host::RenderDisplay(now_ns_);
+    if (OneColour(frame)) return;
+    if (walk_.intro.empty() || !SameImage(frame, walk_.intro.back())) {
+      walk_.intro.push_back(std::move(frame));
+    }
+  }
+
+  void SwitchBallsOff() {
+    std::vector<KeyCode> keys;
+    std::vector<int> seen;
+    if (BallsEnabled && !KeysTo(kActionToggleBalls, CurrentMenu, keys, seen)) {
+      error = "the balls are on and no menu has their switch";
+      return;
+    }
+    std::vector<Step> steps;
+    for (KeyCode key : keys) steps.push_back({kSettleMs, key, nullptr});
+    for (size_t i = 1; i < keys.size(); ++i) steps.push_back({kSettleMs, kKeyEscape, nullptr});
+    steps.push_back({kSettleMs, 0, [this] {
+                       if (BallsEnabled) error = "the ball switch did not turn the balls off";
+                       LookAtTop("Top menu");
+                     }});
+    steps.push_back({0, 0, [this] { NextSort(); }});
+    Then(std::move(steps));
   }
 
   void LookAtTop(std::string title) {
@@ -169,6 +254,9 @@ class WalkHost : public pc::Host {
     if (from_menu >= 0) walk_.menus[from_menu].rows[from_row].target = {Target::Kind::kMenu, index};
     // Seen before: the caller's Escape leaves it again.
     if (index < int(walk_.menus.size())) return;
+    if (const int group = StatisticsGroup()) {
+      for (const std::string& line : GroupStatisticsLines(group)) shot.statistics.push_back(line);
+    }
     shot.shot = host::RenderDisplay(now_ns_);
     walk_.menus.push_back(std::move(shot));
 

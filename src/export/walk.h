@@ -11,8 +11,14 @@
 // the sort mode is chosen after the first walk, from the top menu again,
 // and everything it changes is walked in the new mode. The sound and ball
 // switches are listed but left alone, so that the screens and the music
-// stay as a reader first meets them. Escape at the top at the end leads to
-// the closing credits, read when the program has returned to DOS.
+// stay as a reader first meets them (but see below for the balls). Escape at the top at the end
+// leads to the closing credits, read when the program has returned to DOS.
+//
+// The start-up runs with a mouse driver, so that the dialogue asks for the
+// input device as it does on most PCs; the walk answers "None", so that no
+// pointer is drawn. Before the first look at the top menu the walk turns
+// the balls off with the menus' own switch: no screenshot has a ball over
+// its text.
 //
 // What the walk reads: CurrentMenu, SortMode and Menus while the menu loop
 // waits; PageBuffer, PageLineCount, LinesPerPage and CurrentReview while
@@ -54,6 +60,7 @@ struct MenuShot {
   uint8_t depth = 0;      // MenuDepth: 0 is the top menu
   std::string title;      // the row that led here, label and escapes removed (PC characters)
   std::vector<MenuRow> rows;
+  std::vector<std::string> statistics;  // a group menu's lines below its rows, escapes kept
   host::Image shot;
 };
 
@@ -92,13 +99,17 @@ struct AdvertShot {
 };
 
 struct Walk {
-  std::vector<MenuShot> menus;  // menus[0] is the top menu as it starts
+  TextShot start_up;               // the start-up dialogue as it asks for the input device
+  std::vector<host::Image> intro;  // the intro, a frame every kIntroFrameMs (repeats left out)
+  std::vector<MenuShot> menus;     // menus[0] is the top menu as it starts
   std::vector<PageShot> pages;
   std::vector<TextShot> screens;
   std::vector<AdvertShot> adverts;
   TextShot credits;
   std::string module;  // the module file as the program wrote it
 };
+
+inline constexpr int kIntroFrameMs = 250;
 
 // Runs the program (the magazine's entry) on a machine whose directory is an
 // empty folder of the caller's, and fills walk; false with a reason when the

@@ -18,9 +18,12 @@ const char* const kUsage =
     "  --wav FILE              record what the sound card plays (headless)\n"
     "  --wav-heard FILE        record what is heard, at 48 kHz (headless)\n"
     "  --sound-filter MODEL    the card's output filter: sb1, sb2, sbpro (default),\n"
-    "                          clean or off\n"
-    "  --export DIR            write the issue as a static archive (HTML, text, PNG, WAV)\n"
+    "                          clean or off (with --export: of its music/vok.wav)\n"
+    "  --export DIR            write the issue as a static archive (HTML, text, PNG, WAV);\n"
+    "                          DIR ending in .zip: the same as one ZIP file. Exit code 1\n"
+    "                          when it could not be written (DIR is then left as it was)\n"
     "  --force                 with --export: write into a folder that is not empty\n"
+    "                          (or over an existing ZIP file)\n"
     "  --max-seconds N         end a headless run after N seconds of machine time (3600)\n"
     "  --no-sound-card         a PC without a Sound Blaster\n"
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
@@ -50,6 +53,9 @@ bool ParseSeconds(const std::string& text, double& seconds) {
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+  // The options that mean something only to a headless run, and one that an
+  // export cannot honour (it always runs without a pointer), as given.
+  std::string headless_only, not_for_export;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const auto value = [&](std::string& out) {
@@ -70,6 +76,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(options.script)) return false;
     } else if (arg == "--out") {
       if (!value(options.out_dir)) return false;
+      headless_only = arg;
     } else if (arg == "--export") {
       if (!value(options.export_dir)) return false;
       if (options.export_dir.empty()) {
@@ -97,6 +104,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 std::to_string(kLongestRunSeconds) + ", not " + Quoted(v);
         return false;
       }
+      headless_only = arg;
     } else if (arg == "--no-sound-card") {
       options.machine.blaster_base = 0;
     } else if (arg == "--sound-card-port") {
@@ -108,6 +116,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.machine.blaster_base = uint16_t(n);
     } else if (arg == "--no-mouse-driver") {
       options.machine.mouse_driver = false;
+      not_for_export = arg;
     } else if (arg == "--heap-kb") {
       if (!value(v)) return false;
       if (!ParseNumber(v, 10, n) || n < 0 || n > 640) {
@@ -126,6 +135,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   }
   if (options.force && options.export_dir.empty()) {
     error = "--force goes with --export";
+    return false;
+  }
+  if (!options.export_dir.empty() && !headless_only.empty()) {
+    error = headless_only + " goes with --headless, not --export";
+    return false;
+  }
+  if (!options.export_dir.empty() && !not_for_export.empty()) {
+    error = not_for_export +
+            " does not go with --export: the archive's walk answers the start-up's question "
+            "for the input device with \"None\"";
     return false;
   }
   if (options.headless && options.script.empty()) {

@@ -9,6 +9,9 @@ namespace host {
 // Writes img as an 8-bit RGB PNG; false (with errno-style failure) when the
 // file cannot be written.
 bool WritePng(const std::string& path, const Image& img);
+// The same PNG's bytes in memory; false with libpng's reason in error. libpng
+// itself prints nothing, here or in the other two.
+bool EncodePng(const Image& img, std::string& bytes, std::string& error);
 // Reads an 8-bit RGB PNG (as WritePng writes them), or an 8-bit RGBA one
 // without its alpha (as browsers encode a canvas); false for any other.
 bool ReadPng(const std::string& path, Image& img);

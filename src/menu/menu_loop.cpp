@@ -1,5 +1,6 @@
 #include "menu/menu_loop.h"
 
+#include <array>
 #include <string>
 
 #include "content/group_totals.h"
@@ -29,14 +30,8 @@ enum LoopFlag : uint8_t { kQuitRequested = 1, kRedrawRequested = 2, kFirstPass =
 constexpr int kGlyphW = FontMetrics[0].w, kGlyphH = FontMetrics[0].h;
 
 void DrawGroupStatistics(int g) {
-  const std::string green = ColourEscape(1), grey = ColourEscape(4);
-  const GroupTotal& t = GroupTotals[g];
-  DrawText(10, 100, grey + "# of Releases: " + green + FormatThousands(t.release_count));
-  DrawText(10, 110,
-           grey + "Total Meggage for this Issue: " + green + FormatThousands(t.byte_total));
-  DrawText(10, 116,
-           grey + "Cumulative Meggage          : " + green +
-               FormatThousands(WrappingAdd(PreviousMeggage[g], t.byte_total)));
+  const std::array<std::string, 3> lines = GroupStatisticsLines(g);
+  for (int i = 0; i < 3; ++i) DrawText(10, kStatisticsRows[i], lines[i]);
 }
 
 void ShowTextModeScreen(uint8_t page) {
@@ -96,6 +91,19 @@ void RunAction(const MenuItem& item) {
 
 }  // namespace
 
+int StatisticsGroup() {
+  return SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 22 ? CurrentMenu - 8 : 0;
+}
+
+std::array<std::string, 3> GroupStatisticsLines(int g) {
+  const std::string green = ColourEscape(1), grey = ColourEscape(4);
+  const GroupTotal& t = GroupTotals[g];
+  return {grey + "# of Releases: " + green + FormatThousands(t.release_count),
+          grey + "Total Meggage for this Issue: " + green + FormatThousands(t.byte_total),
+          grey + "Cumulative Meggage          : " + green +
+              FormatThousands(WrappingAdd(PreviousMeggage[g], t.byte_total))};
+}
+
 void RunMenuLoop() {
   BallClock = 100;
   for (int n = 0; n < 3; ++n) BallEntering[n] = true;
@@ -119,8 +127,7 @@ void RunMenuLoop() {
                      ShadeMode::kMetallic);
     }
     DrawButton(10, 190, MenuDepth == 0 ? "Quit" : "Back");
-    if (SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 22)
-      DrawGroupStatistics(CurrentMenu - 8);
+    if (const int group = StatisticsGroup()) DrawGroupStatistics(group);
     PollPointer(PollMode::kShow);
 
     while (!(state & (kRedrawRequested | kQuitRequested))) {

@@ -13,9 +13,11 @@
 namespace {
 
 constexpr int kLogoWidth = 210;
-constexpr int kLogoLeft = 65;
+constexpr int kLogoLeft = kIntroLogoLeft;
 constexpr int kLogoTop = 18;  // logo row r is screen row r + 18
 constexpr int kCentreRow = 49;
+constexpr int kBandCount = 20;
+static_assert(kCentreRow + 2 * kBandCount + 1 == kIntroLowestRow);
 // The effect's own colours over IntroPalette: a blue ramp 221..250 and a
 // pale blue 251 for the middle of the line.
 constexpr int kFirstEffectColour = 221;
@@ -72,7 +74,7 @@ void DrawLine() {
 
 void OpenBands() {
   int first_hidden = 0;  // the first band not yet revealed
-  for (int i = 1; i <= 20; ++i) {
+  for (int i = 1; i <= kBandCount; ++i) {
     // From the outermost band inwards; the counter ends at the last band
     // revealed, so a revealed band may be revealed again next step, which
     // redraws the same rows.

@@ -8,3 +8,9 @@
 // cleared screen; leaves every palette entry black and the logo in video
 // memory.
 void RunIntro();
+
+// Where it draws: the logo from column kIntroLogoLeft on, and nothing below
+// row kIntroLowestRow (the line is rows 49 and 50; the 20 bands reach 40
+// rows above and below it).
+inline constexpr int kIntroLogoLeft = 65;
+inline constexpr int kIntroLowestRow = 90;

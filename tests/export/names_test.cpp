@@ -1,11 +1,14 @@
-// The archive's small pieces: checksums and file names.
+// The archive's small pieces: checksums, file names, readable colours and
+// the kind of target.
 #include "export/names.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "export/html.h"
 #include "export/sha256.h"
+#include "export/store.h"
 
 namespace {
 
@@ -50,6 +53,38 @@ TEST(NameBook, GivesEachNameOnce) {
   EXPECT_EQ(book.Take("menu-09-other", ".html"), "menu-09-other-2.html");
   EXPECT_EQ(book.Take("menu-09-other", ".html"), "menu-09-other-3.html");
   EXPECT_EQ(book.Take("menu-09-other", ".png"), "menu-09-other.png");
+}
+
+TEST(Contrast, PageColoursAreMadeReadableOnBlack) {
+  using Rgb = std::array<uint8_t, 3>;
+  const Rgb black = {0, 0, 0};
+  EXPECT_NEAR(archive::ContrastRatio({255, 255, 255}, black), 21.0, 0.01);
+  const struct {
+    Rgb colour;
+    bool kept;  // already 4.5:1 or more
+  } cases[] = {
+      {{255, 255, 255}, true}, {{170, 170, 170}, true}, {{85, 255, 85}, true},
+      {{0, 0, 170}, false},    {{85, 85, 85}, false},   {{0, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    const Rgb made = archive::ReadableOnBlack(c.colour);
+    EXPECT_GE(archive::ContrastRatio(made, black), 4.5);
+    EXPECT_EQ(made == c.colour, c.kept);
+    // Lighter toward white, never darker: the hue stays.
+    for (int i = 0; i < 3; ++i) EXPECT_GE(made[i], c.colour[i]);
+  }
+}
+
+TEST(Target, ZipByItsExtension) {
+  const struct {
+    const char* target;
+    archive::TargetKind kind;
+  } cases[] = {
+      {"vok.zip", archive::TargetKind::kZip},     {"out/VOK6.ZIP", archive::TargetKind::kZip},
+      {"archive", archive::TargetKind::kFolder},  {"zip", archive::TargetKind::kFolder},
+      {"a.zip.d/", archive::TargetKind::kFolder}, {".", archive::TargetKind::kFolder},
+  };
+  for (const auto& c : cases) EXPECT_EQ(archive::KindOfTarget(c.target), c.kind) << c.target;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "menu/release_lists.h"
 #include "pc/console.h"
 #include "shell/program_state.h"
+#include "shell/vok.h"
 #include "vga/backdrop.h"
 #include "vga/font.h"
 #include "vga/palette.h"
@@ -23,13 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The magazine's own start and menu loop with two menus changed: menu 6
+// The magazine's own start (its dialogue included) and menu loop with two
+// menus changed: menu 6
 // shows its two further slots (an empty one and the score ranking), and
 // the Author's Notes lose their last item.
 void ChangedMagazine() {
   ResetProgramState();
   ExtractFiles();
   pc::ConsoleInit();
+  ChooseInputDevice(true);
   PrerenderFont(1);
   PrerenderFont(2);
   InitMenuTree();
@@ -55,7 +58,6 @@ TEST(Walk, FollowsTheMenusTheProgramHolds) {
   fs::create_directories(dir);
   pc::MachineConfig machine;
   machine.directory = dir;
-  machine.mouse_driver = false;
   archive::Walk walk;
   std::string error;
   ASSERT_TRUE(archive::WalkIssue(machine, &ChangedMagazine, walk, error)) << error;

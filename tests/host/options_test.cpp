@@ -60,6 +60,14 @@ TEST(Options, ExportAndForce) {
       {{"--export", ""}, false, "", false},
       {{"--force"}, false, "", false},
       {{"--export", "out", "--headless", "--script", "s"}, false, "", false},
+      {{"--export", "a.zip", "--sound-filter", "clean"}, true, "a.zip", false},
+      {{"--export", "out", "--heap-kb", "600"}, true, "out", false},
+      // What an export cannot honour is refused, as --wav is.
+      {{"--export", "out", "--out", "x"}, false, "", false},
+      {{"--export", "out", "--max-seconds", "5"}, false, "", false},
+      {{"--export", "out", "--no-mouse-driver"}, false, "", false},
+      {{"--export", "out", "--wav", "x.wav"}, false, "", false},
+      {{"--export", "out", "--wav-heard", "x.wav"}, false, "", false},
   };
   for (const auto& c : cases) {
     host::Options options;
@@ -74,6 +82,13 @@ TEST(Options, ExportAndForce) {
     EXPECT_EQ(options.force, c.force) << line;
     EXPECT_FALSE(options.headless) << line;
   }
+}
+
+TEST(Options, ExportHearsTheChosenFilter) {
+  host::Options options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--export", "out", "--sound-filter", "clean"}, options, error)) << error;
+  EXPECT_EQ(options.sound_filter, host::SoundFilter::kClean);
 }
 
 }  // namespace
