@@ -62,11 +62,11 @@ void TargetSpan(const ScaleAxis& axis, int s0, int s1, int& t0, int& t1) {
 void ScaleRect(const uint32_t* source, int pitch, const ScaleAxis& ax, const ScaleAxis& ay,
                int x0, int x1, int y0, int y1, uint32_t* out, int out_pitch) {
   for (int y = y0; y < y1; ++y) {
-    uint32_t* line = out + size_t(y) * size_t(out_pitch);
+    uint32_t* line = out + size_t(y - y0) * size_t(out_pitch);
     const int iy = ay.index[size_t(y)], wy = ay.weight[size_t(y)];
     // A row that shows the same source row as the one above is a copy.
     if (y > y0 && wy == 0 && ay.weight[size_t(y - 1)] == 0 && ay.index[size_t(y - 1)] == iy) {
-      std::memcpy(line + x0, line - out_pitch + x0, size_t(x1 - x0) * 4);
+      std::memcpy(line, line - out_pitch, size_t(x1 - x0) * 4);
       continue;
     }
     const uint32_t* row0 = source + size_t(iy) * size_t(pitch);
@@ -78,7 +78,7 @@ void ScaleRect(const uint32_t* source, int pitch, const ScaleAxis& ax, const Sca
         top = Blend(top, row0[ix + 1], uint32_t(wx));
         bottom = Blend(bottom, row1[ix + 1], uint32_t(wx));
       }
-      line[x] = wy ? Blend(top, bottom, uint32_t(wy)) : top;
+      line[x - x0] = wy ? Blend(top, bottom, uint32_t(wy)) : top;
     }
   }
 }

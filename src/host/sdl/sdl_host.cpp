@@ -462,7 +462,8 @@ SDL_Rect SdlHost::Draw(const Canvas& canvas, int first, int last, int y_begin, i
   TargetSpan(scale_x_, first, last, x0, x1);
   TargetSpan(scale_y_, y_begin, y_end - 1, y0, y1);
   ScaleRect(mapped_.data(), shown_w_, scale_x_, scale_y_, x0, x1, y0, y1,
-            canvas.pixels + size_t(dst_y_) * size_t(canvas.pitch) + dst_x_, canvas.pitch);
+            canvas.pixels + size_t(dst_y_ + y0) * size_t(canvas.pitch) + size_t(dst_x_ + x0),
+            canvas.pitch);
   return SDL_Rect{dst_x_ + x0, dst_y_ + y0, x1 - x0, y1 - y0};
 }
 
