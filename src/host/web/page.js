@@ -91,14 +91,20 @@ var VokPage = (function () {
     save(new Blob([bytes], { type: 'application/octet-stream' }), name);
   }
 
-  // As the desktop's F12: the screen as the machine scales it, 4:3, as a PNG.
-  function screenshot() {
+  // As the desktop's F12: the screen as the machine scales it, 4:3, as a
+  // PNG. Made a band at a time between the machine's steps, so that the
+  // sound goes on.
+  let shooting = false;
+  async function screenshot() {
+    if (shooting) return;  // one at a time: the machine keeps one display taken
+    shooting = true;
     const big = document.createElement('canvas');
     big.width = _vok_screenshot_width();
     big.height = _vok_screenshot_height();
     const c = big.getContext('2d');
-    const band = 40;
+    const band = 100;
     for (let y = 0; y < big.height; y += band) {
+      if (y) await new Promise((r) => setTimeout(r, 0));
       const rows = Math.min(band, big.height - y);
       const rgba = _vok_screenshot_rows(y, rows);
       c.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, big.width * rows * 4),
@@ -109,6 +115,7 @@ var VokPage = (function () {
     const name = 'vok-' + t.getFullYear() + two(t.getMonth() + 1) + two(t.getDate()) + '-' +
                  two(t.getHours()) + two(t.getMinutes()) + two(t.getSeconds()) + '.png';
     big.toBlob((blob) => save(blob, name), 'image/png');
+    shooting = false;
   }
 
   function toggleFullscreen() {
