@@ -496,13 +496,26 @@ void SdlHost::DrawGraphics(const Canvas& canvas, const DisplayState& state) {
       }
       int end = c;
       while (end < kColumns && changed[end]) ++end;
-      const int first = c * kCell, last = end * kCell - 1;
+      // Of the run's rows, only the pixels that changed are drawn (with
+      // their blended edges); the box around them is what is sent.
+      int x0 = 320, x1 = -1, y0 = 200, y1 = -1;
       for (int y = cell_y; y < cell_y + kCell; ++y) {
         const uint8_t* pixels = &state.frame[size_t(y) * 320];
+        int from = c * kCell, to = end * kCell - 1;
+        if (same_palette) {
+          const uint8_t* before = &shown_->frame[size_t(y) * 320];
+          while (from <= to && pixels[from] == before[from]) ++from;
+          while (to >= from && pixels[to] == before[to]) --to;
+        }
+        if (from > to) continue;
         uint32_t* mapped = &mapped_[size_t(y) * 320];
-        for (int x = first; x <= last; ++x) mapped[x] = colours_[pixels[x]];
+        for (int x = from; x <= to; ++x) mapped[x] = colours_[pixels[x]];
+        x0 = std::min(x0, from);
+        x1 = std::max(x1, to);
+        y0 = std::min(y0, y);
+        y1 = y;
       }
-      dirty_.push_back(Draw(canvas, first, last, cell_y, cell_y + kCell));
+      if (x1 >= 0) dirty_.push_back(Draw(canvas, x0, x1, y0, y1 + 1));
       c = end;
     }
   }

@@ -41,15 +41,17 @@ var VokPage = (function () {
     const w = Math.max(4, Math.floor(Math.min(box.width * dpr, (box.height * dpr * 4) / 3) / 4) * 4);
     const h = (w * 3) / 4;
     const whole = w % screen.width === 0 && h % screen.height === 0;
-    shown = whole ? screen : view;
     kx = Math.ceil(w / screen.width);
     ky = Math.ceil(h / screen.height);
-    if (!whole && (view.width !== screen.width * kx || view.height !== screen.height * ky)) {
+    if (!whole && (shown !== view || view.width !== screen.width * kx ||
+                   view.height !== screen.height * ky)) {
+      // Drawn anew at a new size, or after the screen showed itself.
       view.width = screen.width * kx;
       view.height = screen.height * ky;
       viewContext.imageSmoothingEnabled = false;
       viewContext.drawImage(screen, 0, 0, view.width, view.height);
     }
+    shown = whole ? screen : view;
     screen.hidden = !whole;
     view.hidden = whole;
     shown.style.width = w / dpr + 'px';

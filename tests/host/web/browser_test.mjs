@@ -127,11 +127,17 @@ try {
   // At every size, as it comes (no frame drawn since), and the canvas's own
   // pixels, scaled or not, the headless host's.
   const checkSizes = async (when, shot, dir = headless) => {
-    for (const [width, height] of viewports) {
+    // And in mode 13h where the frame is whole pixels (5x6) of it: the canvas itself.
+    const header = await page.evaluate(() => document.querySelector('header').getBoundingClientRect().height);
+    const sizes = when === 'mode 13h' ? [[1600, 1200 + header], ...viewports] : viewports;
+    for (const [width, height] of sizes) {
       await page.setViewport({ width, height });
       await page.waitForFunction((w) => VokPage.shown().getBoundingClientRect().width <= w, {}, width);
       await sleep(100);
-      await checkLayout(when);
+      const got = await checkLayout(when);
+      if ((got.frame[2] === 1600) !== (await page.evaluate(() => VokPage.shown().id === 'screen'))) {
+        fail(`${when} at ${width}x${height}: the ${got.frame[2] === 1600 ? 'view' : 'canvas'} shows`);
+      }
       await expectScreen(shot, dir, true);
     }
   };
