@@ -96,6 +96,7 @@ class WebHost : public pc::Host {
       const int64_t hidden_at = WallNs();
       pending_.clear();
       vok_page_until_visible();
+      queued_ = 0;  // the page dropped what it held
       wall_origin_ns_ += WallNs() - hidden_at;
       audio_started_ = false;  // the sound starts again with a fresh lead
     }
@@ -167,13 +168,16 @@ class WebHost : public pc::Host {
 
   int64_t MachineWall() const { return WallNs() - wall_origin_ns_; }
 
-  // Hands the page the new samples, then lets it run for ms.
+  // Hands the page the new samples, then lets it run for ms; notes how
+  // many it holds still to play then (it only plays them while the machine
+  // sleeps, and the machine's steps between sleeps are short).
   void Yield(unsigned ms) {
     if (!pending_.empty()) {
       vok_page_audio(pending_.data(), int(pending_.size()));
       pending_.clear();
     }
     emscripten_sleep(ms);
+    queued_ = vok_page_audio_queued();
   }
 
   void ShowPointer() {
@@ -317,7 +321,7 @@ class WebHost : public pc::Host {
     PullUntil(now_ns);
     if (pulled_.empty()) return;
     const auto samples = [](int64_t ns) { return ns * page.audio_rate_hz / 1'000'000'000; };
-    const int64_t filled = int64_t(vok_page_audio_queued()) + int64_t(pending_.size());
+    const int64_t filled = int64_t(queued_) + int64_t(pending_.size());
     if (filled == 0) {
       // The node ran dry: it gets kAudioLeadNs ahead again, the level held.
       pending_.insert(pending_.end(),
@@ -355,6 +359,7 @@ class WebHost : public pc::Host {
   bool audio_started_ = false;
   int64_t audio_origin_ns_ = 0;
   std::vector<float> pending_;  // samples not yet handed to the page
+  uint32_t queued_ = 0;         // those the page held still to play at the last yield
   float last_ = 0;              // the last sample handed over
   uint64_t polls_seen_ = 0;     // the mouse driver's polls, when last looked at
   int64_t polled_wall_ns_ = 0;  // the wall time they were seen to grow

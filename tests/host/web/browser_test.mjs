@@ -15,7 +15,8 @@
 // button and Alt+Enter must enter and leave fullscreen, the browser's
 // pointer must show over the canvas unless the magazine draws its own, and
 // after Run again a reader with a touch screen must reach a review by
-// tapping, as the headless host's clicks do.
+// tapping, as the headless host's clicks do. Without AudioWorklet the
+// sound must play through the script node.
 //   node browser_test.mjs VOK SITE_DIR COMPARE_SHOT
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -289,6 +290,22 @@ try {
   }
   await expectScreen('tapped', tapped);
   await checkSizes('mode 13h', 'tapped', tapped);
+
+  // Without AudioWorklet (a page served over plain http from another
+  // machine has none) the script node plays the same queue.
+  const plain = await browser.newPage();
+  plain.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  plain.on('pageerror', (e) => errors.push(String(e)));
+  await plain.evaluateOnNewDocument(() => { delete window.AudioWorkletNode; });
+  await plain.goto(server.url, { waitUntil: 'load' });
+  await plain.waitForFunction(() => VokPage.page.frames > 0, { timeout: 10000 });
+  await plain.keyboard.press('n');
+  await sleep(3000);
+  const fallback = await plain.evaluate(() => ({ ...VokPage.page, node: String(VokPage.audioGraph().node) }));
+  if (!fallback.node.includes('ScriptProcessor') || !(fallback.audioFrames > 0)) {
+    fail(`without AudioWorklet the sound does not play (${fallback.node}, ${fallback.audioFrames} samples)`);
+  }
+  await plain.close();
   if (errors.length) fail('console errors: ' + errors.join(' | '));
   console.log(`browser test passed: 8 screens, at ${viewports.length} sizes in both modes, and ` +
               `${screenshots.length} screenshots equal, ${want} downloaded, ` +
