@@ -71,15 +71,14 @@ endfunction()
 # their own names.
 function(vok_import_native_tools)
   set(VOK_NATIVE_BUILD "" CACHE PATH "A native build tree whose tools make the generated sources")
-  set(tools art/artc articlec/articlec issuec/issuec issuec/issuepages implode/implode
-      implode/vok_blob_source composer/composer textfont/textfont icon/icon)
-  foreach(tool ${tools})
+  include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/native_tools.cmake)
+  foreach(tool ${vok_native_tools})
     get_filename_component(name ${tool} NAME)
     set(path ${VOK_NATIVE_BUILD}/tools/${tool})
     if(NOT EXISTS ${path})
       message(FATAL_ERROR "This build takes its tools from a native build, and ${path} is "
-                          "missing: build the default preset first (scripts/web and "
-                          "scripts/windows do both)")
+                          "missing: build the default preset's vok_native_tools first "
+                          "(scripts/web and scripts/windows do both)")
     endif()
     add_executable(${name} IMPORTED GLOBAL)
     set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${path})

@@ -1,20 +1,22 @@
 // The web host's figures, measured in headless Chromium on this machine:
 // the bytes of a cold load (and that nothing is asked for after it), the
 // time from navigation to the start-up prompt on the canvas, the CPU of the
-// page's renderer process idle in the menu with the balls on (and, for
-// scale, of bare.html, which asks the browser for the same audio node,
-// timers and canvas updates with nothing of the magazine, whole and each
-// part alone), and the
-// memory (JS heap and wasm memory), and the time from the key that turns
-// the sound on (Options, Toggle Sound) to its first sample leaving the audio
-// graph (the device's own output latency, as the browser reports it, added).
+// page's renderer process idle in the menu with the balls on against that
+// of bare.html in the same run (which asks the browser for the same audio
+// worklet and its messages, timers and canvas updates with nothing of the
+// magazine, whole and each part alone), the memory (JS heap and wasm
+// memory), the time from the key that turns the sound on (Options, Toggle
+// Sound) to its first sample leaving the audio graph (the device's own
+// output latency, as the browser reports it, added), and the underruns in
+// steady play and on returns to the tab.
 //   node bench/web/figures.mjs [VOK] [SITE_DIR] [SECONDS]
 // VOK (default build/default/src/vok) makes the headless prompt to wait for.
+// Only the processes of the browser started here are measured.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchBrowser, serve, watchCanvas } from '../../tests/host/web/browser.mjs';
+import { launchBrowser, serve, setHidden, watchCanvas } from '../../tests/host/web/browser.mjs';
 
 const [vok = 'build/default/src/vok', site = 'build/web/site', seconds = '10'] =
     process.argv.slice(2);
@@ -27,53 +29,56 @@ const prompt = fs.readFileSync(path.join(work, 'prompt.png')).toString('base64')
 const server = await serve(site);
 const browser = await launchBrowser();
 const ticks = 100;  // USER_HZ, the unit of /proc/PID/stat's times
-const cpuTicks = (pid) => {
-  const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return Number(fields[11]) + Number(fields[12]);
-};
-// The renderer processes are the browser's children started with --type=renderer.
-const renderers = () => fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).filter((p) => {
+// A process's fields after its name, or null once it has ended.
+const stat = (pid) => {
   try {
-    return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer');
+    return fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
   } catch {
-    return false;
+    return null;
   }
-});
+};
+// The renderer processes among the descendants of the browser started here.
+function renderers() {
+  const parents = new Map();
+  for (const p of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    const fields = stat(p);
+    if (fields) parents.set(p, fields[1]);
+  }
+  const root = String(browser.process().pid);
+  const inTree = (p) => {
+    for (let q = p, n = 0; q && n < 64; q = parents.get(q), ++n) if (q === root) return true;
+    return false;
+  };
+  return [...parents.keys()].filter((p) => p !== root && inTree(p)).filter((p) => {
+    try {
+      return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer');
+    } catch {
+      return false;
+    }
+  });
+}
+const cpuTicks = (pid) => {
+  const fields = stat(pid);
+  return fields ? Number(fields[11]) + Number(fields[12]) : null;
+};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-// The renderers' CPU over SECONDS, in percent of a core.
+// The renderers' CPU over SECONDS, in percent of a core: of those there at
+// the start (one that ends meanwhile counts for nothing) and those started
+// meanwhile (all of their time).
 async function rendererCpu() {
-  const pids = renderers();
-  const before = pids.map(cpuTicks);
+  const before = new Map(renderers().map((p) => [p, cpuTicks(p)]));
   await sleep(Number(seconds) * 1000);
-  const after = pids.map(cpuTicks);
-  return after.reduce((sum, t, i) => sum + t - before[i], 0) * 100 / ticks / Number(seconds);
+  let sum = 0;
+  for (const p of new Set([...before.keys(), ...renderers()])) {
+    const after = cpuTicks(p);
+    if (after !== null) sum += after - (before.get(p) ?? 0);
+  }
+  return (sum * 100) / ticks / Number(seconds);
 }
 
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
-  // Watches the audio node's output for the first loud sample after a mark.
-  await page.evaluateOnNewDocument(() => {
-    const create = AudioContext.prototype.createScriptProcessor;
-    window.vokSound = { mark: 0, heardMs: 0 };
-    AudioContext.prototype.createScriptProcessor = function (...args) {
-      const context = this, node = create.apply(this, args);
-      // After the page's own handler has filled the buffer.
-      let handler = null;
-      Object.defineProperty(node, 'onaudioprocess', { get: () => handler, set: (f) => { handler = f; } });
-      node.addEventListener('audioprocess', (e) => {
-        if (handler) handler(e);
-        const w = window.vokSound, out = e.outputBuffer.getChannelData(0);
-        if (!w.mark || w.heardMs) return;
-        const i = out.findIndex((v) => Math.abs(v) > 0.003);
-        if (i < 0) return;
-        const stamp = context.getOutputTimestamp();
-        const at = e.playbackTime + i / context.sampleRate + (context.outputLatency || 0);
-        w.heardMs = stamp.performanceTime + (at - stamp.contextTime) * 1000;
-      });
-      return node;
-    };
-  });
   await page.goto(server.url, { waitUntil: 'load' });
   // The prompt on the canvas: the first moment the canvas equals the
   // headless host's picture of it (cursor in either phase).
@@ -86,6 +91,33 @@ try {
   await sleep(12000);  // the intro, then the menu with its balls
   const cpu = await rendererCpu();
   const metrics = await page.metrics();
+  const frame = await page.evaluate(() => {
+    const shown = VokPage.shown(), r = shown.getBoundingClientRect();
+    return `w=${r.width}&h=${r.height}&vw=${shown.width}&vh=${shown.height}`;
+  });
+  // Watches the audio node's output for the first loud sample after a mark.
+  await page.evaluate(async () => {
+    const { context, node } = VokPage.audioGraph();
+    const source = `registerProcessor('watch', class extends AudioWorkletProcessor {
+      constructor() { super(); this.marked = false; this.port.onmessage = () => { this.marked = true; }; }
+      process(inputs) {
+        const x = inputs[0] && inputs[0][0];
+        const i = this.marked && x ? x.findIndex((v) => Math.abs(v) > 0.003) : -1;
+        if (i >= 0) { this.port.postMessage(currentTime + i / sampleRate); this.marked = false; }
+        return true;
+      }
+    });`;
+    await context.audioWorklet.addModule(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    const watch = new AudioWorkletNode(context, 'watch');
+    node.connect(watch);
+    watch.connect(context.destination);
+    window.vokSound = { mark: 0, heardMs: 0, port: watch.port };
+    watch.port.onmessage = (e) => {
+      const stamp = context.getOutputTimestamp();
+      window.vokSound.heardMs =
+          stamp.performanceTime + (e.data + (context.outputLatency || 0) - stamp.contextTime) * 1000;
+    };
+  });
   // Sound off, 3 s for the card's output to settle to silence, sound on.
   await page.keyboard.press('5');
   await sleep(1000);
@@ -93,12 +125,26 @@ try {
   await sleep(3000);
   await page.keyboard.press('5');
   await sleep(1000);
-  await page.evaluate(() => { window.vokSound.mark = performance.now(); });
+  await page.evaluate(() => {
+    window.vokSound.mark = performance.now();
+    window.vokSound.port.postMessage('mark');
+  });
   await page.keyboard.press('1');
   await sleep(1500);
-  const sound = await page.evaluate(() => window.vokSound);
+  const sound = await page.evaluate(() => ({ mark: window.vokSound.mark, heardMs: window.vokSound.heardMs }));
   const wasmBytes = await page.evaluate(() => HEAPU8.length);
-  const underruns = await page.evaluate(() => VokPage.page.underruns);
+  const steadyUnderruns = await page.evaluate(() => VokPage.page.underruns);
+  // Eight returns to the tab, each after 1 s hidden: the underruns from the
+  // return to 1.5 s after it.
+  let returnUnderruns = 0;
+  for (let i = 0; i < 8; ++i) {
+    await setHidden(page, true);
+    await sleep(1000);
+    const before = await page.evaluate(() => VokPage.page.underruns);
+    await setHidden(page, false);
+    await sleep(1500);
+    returnUnderruns += (await page.evaluate(() => VokPage.page.underruns)) - before;
+  }
   const mb = (b) => (b / 1048576).toFixed(1);
   // The same browser work without the magazine (bare.html), for scale.
   await page.close();
@@ -106,14 +152,14 @@ try {
   const bareServer = await serve(path.dirname(new URL(import.meta.url).pathname));
   const bare = await browser.newPage();
   await bare.setViewport({ width: 1024, height: 768 });
-  await bare.goto(bareServer.url + 'bare.html', { waitUntil: 'load' });
+  await bare.goto(`${bareServer.url}bare.html?${frame}`, { waitUntil: 'load' });
   await bare.keyboard.press('n');
   await sleep(3000);
   const bareCpu = await rendererCpu();
   // And its parts, each alone.
   const partCpu = {};
   for (const part of ['timer', 'timer+draw', 'audio']) {
-    await bare.goto(`${bareServer.url}bare.html?${part}`, { waitUntil: 'load' });
+    await bare.goto(`${bareServer.url}bare.html?parts=${part}&${frame}`, { waitUntil: 'load' });
     await bare.keyboard.press('n');
     await sleep(3000);
     partCpu[part] = await rendererCpu();
@@ -125,12 +171,14 @@ try {
               (server.served.requests.slice(loadRequests).join(', ') || 'none'));
   console.log(`navigation->prompt: ${promptMs < 0 ? 'never' : promptMs.toFixed(0) + ' ms'}`);
   console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s` +
-              ` (a bare page doing the same browser work: ${bareCpu.toFixed(2)} %; of that,` +
-              ` 70 timers a second alone ${partCpu.timer.toFixed(2)} %, with a canvas update` +
-              ` each ${partCpu['timer+draw'].toFixed(2)} %, the audio node alone` +
+              ` against ${bareCpu.toFixed(2)} % for a bare page doing the same browser work:` +
+              ` ${(cpu / bareCpu).toFixed(2)}x (of the bare page's, 70 timers a second alone` +
+              ` ${partCpu.timer.toFixed(2)} %, with a canvas update each` +
+              ` ${partCpu['timer+draw'].toFixed(2)} %, the audio worklet alone` +
               ` ${partCpu.audio.toFixed(2)} %)`);
   console.log(`sound on -> heard:   ${sound.heardMs ? (sound.heardMs - sound.mark).toFixed(0) + ' ms' : 'never'}`);
-  console.log(`underruns:          ${underruns} (from the first sample to the end)`);
+  console.log(`underruns:          ${steadyUnderruns} from the first sample through the toggle;` +
+              ` ${returnUnderruns} in 8 returns to the tab`);
   console.log(`memory:             JS heap ${mb(metrics.JSHeapUsedSize)} MB + wasm ${mb(wasmBytes)} MB` +
               ` = ${mb(metrics.JSHeapUsedSize + wasmBytes)} MB`);
 } finally {

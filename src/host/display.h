@@ -72,6 +72,10 @@ inline constexpr TextColumns kWholeTextRow{0, 79};
 // of different modes.
 TextColumns TextRowChanges(const DisplayState& a, const DisplayState& b, int row);
 
+// The size of a screenshot the reader saves, in both modes: 4:3, and
+// mode 13h at whole pixels (5x6).
+inline constexpr int kScreenshotWidth = 1600, kScreenshotHeight = 1200;
+
 // DAC entry index in 8-bit components, as the display shows it.
 std::array<uint8_t, 3> DacColour(int index);
 

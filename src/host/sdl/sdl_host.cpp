@@ -19,6 +19,7 @@
 #include "host/png.h"
 #include "host/quit_requests.h"
 #include "host/sdl/window_blit.h"
+#include "host/sharp_scale.h"
 #include "host/wav.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
@@ -321,10 +322,9 @@ void SdlHost::ToggleFullscreen() {
 }
 
 void SdlHost::Screenshot() {
-  const Image img = RenderDisplay(pc::Now());
-  // 4:3 by whole pixels: 320x200 as 5x6 (1600x1200), 720x400 as 2x3 (1440x1200).
-  const Image big = img.width == 320 ? ScaleImage(img, 5, 6) : ScaleImage(img, 2, 3);
-  WritePng(TimeStampedName("png"), big);
+  // 4:3 in both modes, 320x200 by whole pixels (5x6).
+  WritePng(TimeStampedName("png"),
+           ScaleSharp(RenderDisplay(pc::Now()), kScreenshotWidth, kScreenshotHeight));
 }
 
 void SdlHost::PumpEvents() {
@@ -431,29 +431,26 @@ bool SdlHost::OpenCanvas(Canvas& canvas) {
     redraw_ = true;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  // Drawing blends 8-bit channels (sharp_scale.h).
+  if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rloss ||
+      surface->format->Gloss || surface->format->Bloss) {
+    return false;
+  }
   canvas = Canvas{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
                   surface->h, surface->format};
   return true;
 }
 
-SDL_Rect SdlHost::WindowRect(int first, int last, int y_begin, int y_end) const {
-  // Window columns whose source column lies in first..last, window rows of
-  // source rows y_begin..y_end - 1.
-  const int x0 = (first * dst_w_ + shown_w_ - 1) / shown_w_;
-  const int x1 = ((last + 1) * dst_w_ + shown_w_ - 1) / shown_w_;
-  const int y0 = y_begin * dst_h_ / shown_h_, y1 = y_end * dst_h_ / shown_h_;
+SDL_Rect SdlHost::Draw(const Canvas& canvas, int first, int last, int y_begin, int y_end) {
+  // Every window pixel that shows any of the source pixels, blended edges
+  // included, from the whole source as it is now.
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  TargetSpan(scale_x_, first, last, x0, x1);
+  TargetSpan(scale_y_, y_begin, y_end - 1, y0, y1);
+  ScaleRect(mapped_.data(), shown_w_, scale_x_, scale_y_, x0, x1, y0, y1,
+            canvas.pixels + size_t(dst_y_ + y0) * size_t(canvas.pitch) + size_t(dst_x_ + x0),
+            canvas.pitch);
   return SDL_Rect{dst_x_ + x0, dst_y_ + y0, x1 - x0, y1 - y0};
-}
-
-void SdlHost::DrawRow(const Canvas& canvas, int y, int first, int last) {
-  const SDL_Rect r = WindowRect(first, last, y, y + 1);
-  if (r.h <= 0) return;
-  uint32_t* out = canvas.pixels + size_t(r.y) * size_t(canvas.pitch);
-  for (int x = r.x; x < r.x + r.w; ++x) out[x] = row_[size_t(source_x_[size_t(x - dst_x_)])];
-  for (int dy = 1; dy < r.h; ++dy) {
-    std::memcpy(out + size_t(dy) * size_t(canvas.pitch) + r.x, out + r.x, size_t(r.w) * 4);
-  }
 }
 
 void SdlHost::DrawGraphics(const Canvas& canvas, const DisplayState& state) {
@@ -485,22 +482,26 @@ void SdlHost::DrawGraphics(const Canvas& canvas, const DisplayState& state) {
       }
       int end = c;
       while (end < kColumns && changed[end]) ++end;
-      const int first = c * kCell, last = end * kCell - 1;
+      // Of the run's rows, only the pixels that changed are drawn (with
+      // their blended edges); the box around them is what is sent.
+      int x0 = 320, x1 = -1, y0 = 200, y1 = -1;
       for (int y = cell_y; y < cell_y + kCell; ++y) {
-        // The window's frame is the last one elsewhere: of each row only
-        // the pixels that changed are drawn (the cells are what is sent).
         const uint8_t* pixels = &state.frame[size_t(y) * 320];
-        int from = first, to = last;
+        int from = c * kCell, to = end * kCell - 1;
         if (same_palette) {
           const uint8_t* before = &shown_->frame[size_t(y) * 320];
           while (from <= to && pixels[from] == before[from]) ++from;
           while (to >= from && pixels[to] == before[to]) --to;
         }
         if (from > to) continue;
-        for (int x = from; x <= to; ++x) row_[size_t(x)] = colours_[pixels[x]];
-        DrawRow(canvas, y, from, to);
+        uint32_t* mapped = &mapped_[size_t(y) * 320];
+        for (int x = from; x <= to; ++x) mapped[x] = colours_[pixels[x]];
+        x0 = std::min(x0, from);
+        x1 = std::max(x1, to);
+        y0 = std::min(y0, y);
+        y1 = y;
       }
-      dirty_.push_back(WindowRect(first, last, cell_y, cell_y + kCell));
+      if (x1 >= 0) dirty_.push_back(Draw(canvas, x0, x1, y0, y1 + 1));
       c = end;
     }
   }
@@ -548,12 +549,11 @@ void SdlHost::DrawText(const Canvas& canvas, const DisplayState& state) {
           run = colour;
           mapped = SDL_MapRGB(canvas.format, p[0], p[1], p[2]);
         }
-        row_[size_t(x)] = mapped;
+        mapped_[size_t(r * 16 + y) * 720 + size_t(x)] = mapped;
       }
-      DrawRow(canvas, r * 16 + y, first, last);
       std::memcpy(&shown_rgb_[size_t(r * 16 + y) * kStride + from], line + from, bytes);
     }
-    dirty_.push_back(WindowRect(first, last, r * 16, r * 16 + 16));
+    dirty_.push_back(Draw(canvas, first, last, r * 16, r * 16 + 16));
   }
 }
 
@@ -576,9 +576,9 @@ void SdlHost::Present() {
     dst_h_ = frame.h;
     shown_w_ = src_w;
     shown_h_ = src_h;
-    source_x_.resize(size_t(frame.w));
-    for (int x = 0; x < frame.w; ++x) source_x_[size_t(x)] = x * src_w / frame.w;
-    row_.resize(size_t(src_w));
+    scale_x_ = MakeScaleAxis(src_w, frame.w);
+    scale_y_ = MakeScaleAxis(src_h, frame.h);
+    mapped_.resize(size_t(src_w) * size_t(src_h));
     for (int y = 0; y < canvas.h; ++y) {
       std::fill_n(canvas.pixels + size_t(y) * size_t(canvas.pitch), canvas.w,
                   SDL_MapRGB(canvas.format, 0, 0, 0));

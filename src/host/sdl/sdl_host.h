@@ -9,9 +9,10 @@
 // (an idle loop, pc/host.h) waits in the host for the next event (the
 // system's quit requests among them), the next blink of the text display, or a second,
 // and whole loop passes go by at once. Frames are drawn in memory (no GPU
-// driver is loaded, which keeps memory small): nearest-neighbour onto a 4:3
-// frame, letterboxed, and only what changed since the last frame is drawn
-// and sent (8x8 cells of mode 13h, the text cells that may look different);
+// driver is loaded, which keeps memory small): sharp bilinear
+// (sharp_scale.h) onto a 4:3 frame, letterboxed, and only what changed
+// since the last frame is drawn and sent (8x8 cells of mode 13h, the text
+// cells that may look different, each with its blended edges);
 // an unchanged display costs no drawing. On X11 they go to the window
 // without a wait for the server (x11_blit.h), elsewhere (Windows) through
 // the window's SDL surface. The audio device is the sound card's clock: its callback raises the timer interrupts for the samples it needs,
@@ -32,6 +33,7 @@
 #include "host/options.h"
 #include "host/output_stage.h"
 #include "host/sdl/window_blit.h"
+#include "host/sharp_scale.h"
 #include "pc/host.h"
 
 struct SDL_PixelFormat;
@@ -99,11 +101,9 @@ class SdlHost : public pc::Host {
     const SDL_PixelFormat* format = nullptr;
   };
   bool OpenCanvas(Canvas& canvas);
-  // The window's rectangle of source columns first..last, rows
-  // y_begin..y_end - 1 of the shown frame.
-  SDL_Rect WindowRect(int first, int last, int y_begin, int y_end) const;
-  // Source row y's columns first..last, mapped in row_, into the window.
-  void DrawRow(const Canvas& canvas, int y, int first, int last);
+  // Draws source columns first..last of rows y_begin..y_end - 1, as mapped_
+  // holds them, into the window's frame: the window's rectangle it drew.
+  SDL_Rect Draw(const Canvas& canvas, int first, int last, int y_begin, int y_end);
   void DrawGraphics(const Canvas& canvas, const DisplayState& state);
   void DrawText(const Canvas& canvas, const DisplayState& state);
   void Present();
@@ -135,8 +135,8 @@ class SdlHost : public pc::Host {
   int64_t next_frame_ns_ = 0;
   int64_t pumped_ns_ = 0;  // the wall time SDL's events were last pumped
   int dst_x_ = 0, dst_y_ = 0, dst_w_ = 1, dst_h_ = 1;  // the 4:3 frame in the window
-  std::vector<int> source_x_;                          // each frame column's source column
-  std::vector<uint32_t> row_;                          // a source row, mapped to the window
+  ScaleAxis scale_x_, scale_y_;                        // the shown frame onto the window's
+  std::vector<uint32_t> mapped_;                       // the shown frame, mapped to the window
   uint32_t colours_[256] = {};                         // the DAC, mapped to the window
   std::vector<SDL_Rect> dirty_;                        // what this frame sends
   bool suppress_text_ = false;

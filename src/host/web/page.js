@@ -1,59 +1,73 @@
 // The page around the magazine (appended to the emscripten runtime): the
 // canvas, the buttons, the keyboard, the pointer, the sound and the
-// downloads. The machine calls VokPage.present/download/started/ended; the
-// page calls the machine's vok_* functions while the machine sleeps.
+// downloads. The machine calls VokPage.present/download/started/ended/
+// pointer/audio/audioQueued/untilVisible; the page calls the machine's
+// vok_* functions while the machine sleeps.
 var VokPage = (function () {
   'use strict';
-  const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
+  // The machine's frame at its own size (320x200 or 720x400), and the view
+  // of it by whole pixels that the browser takes smoothly down to the
+  // frame where the frame is not whole pixels of the screen.
+  const screen = document.getElementById('screen');
+  const view = document.getElementById('view');
   // Desynchronized: the canvas goes to the screen without waiting for the
   // page's own frame (half the CPU of the usual path in Chromium).
-  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  const context = screen.getContext('2d', { alpha: false, desynchronized: true });
+  const viewContext = view.getContext('2d', { alpha: false, desynchronized: true });
   const again = document.getElementById('again');
   let audio = null;
-  let flowing = false;
 
   // What the machine sees of the page, for the tests and the figures.
   const page = {
     frames: 0,
     firstFrameMs: 0,
     downloads: [],
-    audioFrames: 0,
+    audioFrames: 0,   // samples the audio node played
     underruns: 0,
     underrunsAt: [],  // audio clock, ms
     ended: false,
   };
 
-  // Whole pixels both ways when they fit (320x200 as 5x6, 720x400 as 2x3,
-  // both 4:3); else the largest 4:3 frame of whole 320x240 steps, or of any
-  // size on a small screen. The browser scales nearest-neighbour.
+  // The frame: the largest 4:3 box of whole device pixels that fits the
+  // stage (its width a multiple of 4, so that its height is exact). Shown
+  // as the screen canvas itself where it is whole pixels of it, else as the
+  // view: the screen scaled up by whole pixels to the first size at least
+  // as large as the frame (sharp bilinear, as the desktop draws).
+  let shown = screen, kx = 1, ky = 1;
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
-    const room_w = box.width * dpr, room_h = box.height * dpr;
-    const [sx, sy] = canvas.width === 320 ? [5, 6] : [2, 3];
-    const whole = Math.floor(Math.min(room_w / (canvas.width * sx), room_h / (canvas.height * sy)));
-    let w, h;
-    if (whole >= 1) {
-      w = canvas.width * sx * whole;
-      h = canvas.height * sy * whole;
-    } else {
-      const steps = Math.floor(Math.min(room_w / 320, room_h / 240));
-      w = steps >= 1 ? 320 * steps : Math.min(room_w, (room_h * 4) / 3);
-      h = (w * 3) / 4;
+    const w = Math.max(4, Math.floor(Math.min(box.width * dpr, (box.height * dpr * 4) / 3) / 4) * 4);
+    const h = (w * 3) / 4;
+    const whole = w % screen.width === 0 && h % screen.height === 0;
+    kx = Math.ceil(w / screen.width);
+    ky = Math.ceil(h / screen.height);
+    if (!whole && (shown !== view || view.width !== screen.width * kx ||
+                   view.height !== screen.height * ky)) {
+      // Drawn anew at a new size, or after the screen showed itself.
+      view.width = screen.width * kx;
+      view.height = screen.height * ky;
+      viewContext.imageSmoothingEnabled = false;
+      viewContext.drawImage(screen, 0, 0, view.width, view.height);
     }
-    canvas.style.width = w / dpr + 'px';
-    canvas.style.height = h / dpr + 'px';
+    shown = whole ? screen : view;
+    screen.hidden = !whole;
+    view.hidden = whole;
+    shown.style.width = w / dpr + 'px';
+    shown.style.height = h / dpr + 'px';
   }
-  window.addEventListener('resize', layout);
+  new ResizeObserver(layout).observe(stage);
+  window.addEventListener('resize', layout);  // a new device pixel ratio
+  layout();
 
   // The machine's pixels as they lie in its memory (a view, not a copy), of
   // which the box x, y, w, h changed.
   let image = null;
   function present(rgba, width, height, x, y, w, h) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;
+      screen.height = height;
       layout();
     }
     if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba ||
@@ -62,6 +76,7 @@ var VokPage = (function () {
                             width, height);
     }
     context.putImageData(image, 0, 0, x, y, w, h);
+    if (shown === view) viewContext.drawImage(screen, x, y, w, h, x * kx, y * ky, w * kx, h * ky);
     if (page.frames++ === 0) page.firstFrameMs = performance.now();
   }
 
@@ -78,20 +93,31 @@ var VokPage = (function () {
     save(new Blob([bytes], { type: 'application/octet-stream' }), name);
   }
 
-  // As the desktop's F12: the screen at whole pixels, 4:3, as a PNG.
-  function screenshot() {
-    const [sx, sy] = canvas.width === 320 ? [5, 6] : [2, 3];
+  // As the desktop's F12: the screen as the machine scales it, 4:3, as a
+  // PNG. Made a band at a time between the machine's steps, so that the
+  // sound goes on.
+  let shooting = false;
+  async function screenshot() {
+    if (shooting) return;  // one at a time: the machine keeps one display taken
+    shooting = true;
     const big = document.createElement('canvas');
-    big.width = canvas.width * sx;
-    big.height = canvas.height * sy;
+    big.width = _vok_screenshot_width();
+    big.height = _vok_screenshot_height();
     const c = big.getContext('2d');
-    c.imageSmoothingEnabled = false;
-    c.drawImage(canvas, 0, 0, big.width, big.height);
+    const band = 100;
+    for (let y = 0; y < big.height; y += band) {
+      if (y) await new Promise((r) => setTimeout(r, 0));
+      const rows = Math.min(band, big.height - y);
+      const rgba = _vok_screenshot_rows(y, rows);
+      c.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, big.width * rows * 4),
+                                   big.width, rows), 0, y);
+    }
     const t = new Date();
     const two = (n) => String(n).padStart(2, '0');
     const name = 'vok-' + t.getFullYear() + two(t.getMonth() + 1) + two(t.getDate()) + '-' +
                  two(t.getHours()) + two(t.getMinutes()) + two(t.getSeconds()) + '.png';
     big.toBlob((blob) => save(blob, name), 'image/png');
+    shooting = false;
   }
 
   function toggleFullscreen() {
@@ -102,34 +128,135 @@ var VokPage = (function () {
     }
   }
 
+  // The samples on their way out, in the order the machine gave them: the
+  // audio worklet runs this queue (its module is made of this function's
+  // text), and so does the page itself where there is no AudioWorklet.
+  function AudioQueue() {
+    const chunks = [];
+    let offset = 0;
+    this.given = 0;    // samples received
+    this.gone = 0;     // of those, played or dropped
+    this.played = 0;
+    this.flowing = false;
+    this.push = (chunk) => {
+      chunks.push(chunk);
+      this.given += chunk.length;
+    };
+    // Drops what is queued; an underrun counts again only once samples flow.
+    this.drop = () => {
+      chunks.length = 0;
+      offset = 0;
+      this.gone = this.given;
+      this.flowing = false;
+    };
+    // Fills out; true when it ran short while the samples flowed.
+    this.fill = (out) => {
+      let n = 0;
+      while (n < out.length && chunks.length) {
+        const chunk = chunks[0], k = Math.min(chunk.length - offset, out.length - n);
+        out.set(chunk.subarray(offset, offset + k), n);
+        n += k;
+        offset += k;
+        if (offset === chunk.length) {
+          chunks.shift();
+          offset = 0;
+        }
+      }
+      out.fill(0, n);
+      this.gone += n;
+      this.played += n;
+      const short = this.flowing && n < out.length;
+      this.flowing = this.flowing || n > 0;
+      return short;
+    };
+  }
+  // The worklet's processor: the queue on the audio thread, fed by messages
+  // (chunks of samples, or 'drop'), reporting how far it got every eight
+  // render quanta and at once when it runs short.
+  function audioProcessor() {
+    registerProcessor('vok-audio', class extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.queue = new AudioQueue();
+        this.quanta = 0;
+        this.port.onmessage = (e) => (e.data === 'drop' ? this.queue.drop() : this.queue.push(e.data));
+      }
+      process(inputs, outputs) {
+        const out = outputs[0][0], short = this.queue.fill(out);
+        if (short || ++this.quanta % 8 === 0) {
+          const q = this.queue;
+          this.port.postMessage({ gone: q.gone, played: q.played, frame: currentFrame + out.length,
+                                  short: short, at: currentTime });
+        }
+        return true;
+      }
+    });
+  }
+
+  // The audio side as the page knows it: what it was sent, and the latest
+  // report of how far it got (at which frame of the audio clock).
+  const sent = { given: 0, base: 0, report: { gone: 0, played: 0, frame: 0 } };
+  let port = null, localQueue = null, audioNode = null;
+  function underrun(atSeconds) {
+    page.underruns++;
+    page.underrunsAt.push(Math.round(atSeconds * 1000));
+  }
+  function sendAudio(message) {
+    // Counted first: a transferred array's length reads 0 after.
+    if (message === 'drop') sent.base = sent.given;
+    else sent.given += message.length;
+    if (port) port.postMessage(message, message === 'drop' ? [] : [message.buffer]);
+    else if (localQueue) message === 'drop' ? localQueue.drop() : localQueue.push(message);
+  }
+  // Samples given and not yet played: the last report, moved on by the
+  // audio clock since (the node plays at its rate while it has samples).
+  function audioQueued() {
+    if (!audio) return 0;
+    let gone = localQueue ? localQueue.gone : sent.report.gone;
+    if (port) gone += Math.max(0, Math.round(audio.currentTime * audio.sampleRate) - sent.report.frame);
+    return Math.max(0, sent.given - Math.min(sent.given, Math.max(gone, sent.base)));
+  }
+
   // The sound starts with the reader's first key or click (the browser
-  // allows no sooner). The node takes what the machine put in the ring; a
-  // buffer it cannot fill once the sound runs is an underrun.
-  function startAudio() {
+  // allows no sooner), on an AudioWorklet where there is one.
+  async function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (audio || !Context) return;
     audio = new Context({ latencyHint: 'interactive' });
-    const node = audio.createScriptProcessor(512, 0, 1);
-    node.onaudioprocess = (e) => {
-      const out = e.outputBuffer.getChannelData(0);
-      const samples = _vok_audio_samples() >> 2, size = _vok_audio_ring_size();
-      const counts = _vok_audio_counts() >> 2;
-      const write = HEAPU32[counts], read = HEAPU32[counts + 1];
-      const n = Math.min((write - read) >>> 0, out.length);
-      for (let i = 0; i < n; ++i) out[i] = HEAPF32[samples + ((read + i) & (size - 1))];
-      out.fill(0, n);
-      HEAPU32[counts + 1] = (read + n) >>> 0;
-      // Short of samples while they flow (not before the machine's first
-      // ones, nor around a hidden spell, when the machine stands still).
-      if (flowing && n < out.length) {
-        page.underruns++;
-        page.underrunsAt.push(Math.round(audio.currentTime * 1000));
-      }
-      page.audioFrames += n;
-      flowing = flowing || (n > 0 && !document.hidden);
-    };
-    node.connect(audio.destination);
+    if (audio.audioWorklet && window.AudioWorkletNode) {
+      const source = AudioQueue.toString() + '\n(' + audioProcessor.toString() + ')();\n';
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      await audio.audioWorklet.addModule(url);
+      URL.revokeObjectURL(url);
+      const node = new AudioWorkletNode(audio, 'vok-audio',
+                                        { numberOfInputs: 0, outputChannelCount: [1] });
+      port = node.port;
+      port.onmessage = (e) => {
+        sent.report = e.data;
+        page.audioFrames = e.data.played;
+        if (e.data.short) underrun(e.data.at);
+      };
+      node.connect(audio.destination);
+      audioNode = node;
+    } else {
+      localQueue = new AudioQueue();
+      const node = audio.createScriptProcessor(512, 0, 1);
+      node.onaudioprocess = (e) => {
+        if (localQueue.fill(e.outputBuffer.getChannelData(0))) underrun(audio.currentTime);
+        page.audioFrames = localQueue.played;
+      };
+      node.connect(audio.destination);
+      audioNode = node;
+    }
+    if (document.hidden || page.ended) audio.suspend();
     _vok_audio_start(audio.sampleRate);
+  }
+  // Silence at once (a hidden tab, the magazine's end), and sound again
+  // from a fresh start: whatever was queued is dropped either way.
+  function pauseAudio(paused) {
+    if (!audio) return;
+    sendAudio('drop');
+    paused ? audio.suspend() : audio.resume();
   }
 
   // Named keys by KeyboardEvent.key (so the keypad's arrows count too), as
@@ -157,10 +284,12 @@ var VokPage = (function () {
     }
     if (e.ctrlKey || e.metaKey) return;  // the browser's own shortcuts
     if (e.altKey) {
-      const letter = /^Key([A-Z])$/.exec(e.code);
+      // The letter the key types in the reader's layout; where Alt makes it
+      // type something else (a Mac's Option), the key's place.
+      const letter = /^[a-z]$/i.test(e.key) ? e.key : (/^Key([A-Z])$/.exec(e.code) || [])[1];
       if (letter) {
         e.preventDefault();
-        keyNamed('alt+' + letter[1].toLowerCase());
+        keyNamed('alt+' + letter.toLowerCase());
       }
       return;
     }
@@ -177,32 +306,36 @@ var VokPage = (function () {
     if (e.key === 'Alt') e.preventDefault();
   });
 
-  // The pointer, absolute: its hot spot under the browser's (hidden) one.
+  // The pointer, absolute: its hot spot under the browser's one (which is
+  // hidden while the magazine draws its own).
   function place(e) {
-    const r = canvas.getBoundingClientRect();
+    const r = shown.getBoundingClientRect();
     _vok_pointer(Math.floor(((e.clientX - r.left) * 320) / r.width),
                  Math.floor(((e.clientY - r.top) * 200) / r.height));
   }
-  canvas.addEventListener('pointermove', place);
-  canvas.addEventListener('pointerdown', (e) => {
-    if (e.button !== 0) return;
-    startAudio();
-    e.preventDefault();
-    canvas.setPointerCapture(e.pointerId);
-    place(e);
-    _vok_button(true);
-  });
-  canvas.addEventListener('pointerup', (e) => {
-    if (e.button !== 0) return;
-    place(e);
-    _vok_button(false);
-  });
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  for (const canvas of [screen, view]) {
+    canvas.addEventListener('pointermove', place);
+    canvas.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      startAudio();
+      e.preventDefault();
+      canvas.setPointerCapture(e.pointerId);
+      place(e);
+      _vok_button(true);
+    });
+    canvas.addEventListener('pointerup', (e) => {
+      if (e.button !== 0) return;
+      place(e);
+      _vok_button(false);
+    });
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
 
+  let visibleAgain = [];
   document.addEventListener('visibilitychange', () => {
     _vok_visible(!document.hidden);
-    flowing = false;
-    if (audio) document.hidden ? audio.suspend() : audio.resume();
+    if (!page.ended) pauseAudio(document.hidden);
+    if (!document.hidden) visibleAgain.splice(0).forEach((resolve) => resolve());
   });
 
   const clicked = (id, action) => document.getElementById(id).addEventListener('click', (e) => {
@@ -216,15 +349,26 @@ var VokPage = (function () {
   return {
     page: page,
     audioRate: () => (audio ? audio.sampleRate : 0),
+    audioGraph: () => ({ context: audio, node: audioNode }),
+    shown: () => shown,
     present: present,
     download: download,
     started: () => {
       page.ended = false;
       again.hidden = true;
+      if (!document.hidden) pauseAudio(false);
     },
     ended: () => {
       page.ended = true;
       again.hidden = false;
+      pauseAudio(true);
     },
+    pointer: (drawn) => stage.classList.toggle('own-pointer', drawn),
+    audio: (samples) => sendAudio(samples),
+    audioQueued: audioQueued,
+    untilVisible: () => new Promise((resolve) => {
+      if (document.hidden) visibleAgain.push(resolve);
+      else resolve();
+    }),
   };
 })();

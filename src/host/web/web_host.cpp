@@ -15,6 +15,7 @@
 #include "host/display.h"
 #include "host/keys.h"
 #include "host/output_stage.h"
+#include "host/sharp_scale.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -33,21 +34,31 @@ EM_JS(void, vok_page_download, (const char* name, const uint8_t* bytes, int size
       { VokPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, vok_page_ended, (), { VokPage.ended(); });
 EM_JS(void, vok_page_started, (), { VokPage.started(); });
+// Whether the magazine reads the mouse (and so draws its own pointer).
+EM_JS(void, vok_page_pointer, (bool drawn), { VokPage.pointer(drawn); });
+// The audio side: the samples it holds still to play, and new ones for it.
+EM_JS(uint32_t, vok_page_audio_queued, (), { return VokPage.audioQueued(); });
+EM_JS(void, vok_page_audio, (const float* samples, int count),
+      { VokPage.audio(HEAPF32.slice(samples >> 2, (samples >> 2) + count)); });
+// Sleeps until the tab is shown again.
+EM_ASYNC_JS(void, vok_page_until_visible, (), { await VokPage.untilVisible(); });
 
 namespace host {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-// The ring of samples between the machine and the page's audio node. The
-// machine writes up to its present time; the node drains it at the audio
-// rate. kAudioLeadNs of silence go ahead of the first sample (and after an
-// underrun), enough for one frame of the machine and two buffers of the
-// node. The ring never holds more than kAudioSlackNs beyond that: sound
-// that would play later (after machine time jumped ahead, or while the node
-// took less than its rate) is left out, so that a toggle is heard soon.
-constexpr uint32_t kRingSize = 1 << 15;
+// The samples between the machine and the page's audio node: the machine
+// makes them up to its present time and hands them over whenever it
+// yields; the node plays them at the audio rate. kAudioLeadNs of silence go
+// ahead of the first sample (and after an underrun), enough for a frame of
+// the machine and the node's own buffering. The node never holds more than
+// kAudioSlackNs beyond that: sound that would play later (after machine
+// time jumped ahead, or while the node took less than its rate) is left
+// out, so that a toggle is heard soon.
 constexpr int64_t kAudioLeadNs = 45 * kMs;
 constexpr int64_t kAudioSlackNs = 10 * kMs;
+// The magazine draws its pointer while it has read the mouse this recently.
+constexpr int64_t kPointerReadNs = 250 * kMs;
 
 struct Page {
   bool visible = true;
@@ -56,13 +67,13 @@ struct Page {
 };
 Page page;
 
-// The ring: written here, read by the page (vok_audio_* tell it where).
-struct AudioRing {
-  float samples[kRingSize] = {};
-  uint32_t write = 0, read = 0;  // free-running counts; the page moves read
-  uint32_t Filled() const { return write - read; }
+// The screenshot being handed to the page in bands of rows.
+struct Screenshot {
+  std::vector<uint32_t> source, band;
+  int width = 0;
+  ScaleAxis ax, ay;
 };
-AudioRing ring;
+Screenshot shot;
 
 int64_t WallNs() {
   return int64_t(emscripten_get_now() * 1e6);
@@ -83,7 +94,9 @@ class WebHost : public pc::Host {
     if (!page.visible) {
       // Hidden: the machine stands still, and goes on from here.
       const int64_t hidden_at = WallNs();
-      while (!page.visible) emscripten_sleep(100);
+      pending_.clear();
+      vok_page_until_visible();
+      queued_ = 0;  // the page dropped what it held
       wall_origin_ns_ += WallNs() - hidden_at;
       audio_started_ = false;  // the sound starts again with a fresh lead
     }
@@ -94,16 +107,17 @@ class WebHost : public pc::Host {
       now_ns = wall;
     }
     while (now_ns > wall + kMs) {
-      emscripten_sleep(unsigned((now_ns - wall) / kMs));
+      Yield(unsigned((now_ns - wall) / kMs));
       yielded = true;
       wall = MachineWall();
     }
     Sound(now_ns);
     if (now_ns >= next_frame_ns_) {
       Present(now_ns);
+      ShowPointer();
       next_frame_ns_ = NextRetrace(now_ns);
       // A busy program still lets the page draw the frame and take input.
-      if (!yielded) emscripten_sleep(0);
+      if (!yielded) Yield(0);
     }
     return next_frame_ns_;
   }
@@ -135,6 +149,7 @@ class WebHost : public pc::Host {
   // The final screen, shown until the reader asks for another run.
   void ShowFinal() {
     Present(pc::Now());
+    vok_page_pointer(false);
     vok_page_ended();
     while (!page.run_again) {
       emscripten_sleep(50);
@@ -152,6 +167,29 @@ class WebHost : public pc::Host {
   };
 
   int64_t MachineWall() const { return WallNs() - wall_origin_ns_; }
+
+  // Hands the page the new samples, then lets it run for ms; notes how
+  // many it holds still to play then (it only plays them while the machine
+  // sleeps, and the machine's steps between sleeps are short).
+  void Yield(unsigned ms) {
+    if (!pending_.empty()) {
+      vok_page_audio(pending_.data(), int(pending_.size()));
+      pending_.clear();
+    }
+    emscripten_sleep(ms);
+    queued_ = vok_page_audio_queued();
+  }
+
+  void ShowPointer() {
+    const int64_t wall = WallNs();
+    if (pc::MousePollCount() != polls_seen_) {
+      polls_seen_ = pc::MousePollCount();
+      polled_wall_ns_ = wall;
+    }
+    const bool drawn = polls_seen_ > 0 && wall - polled_wall_ns_ < kPointerReadNs;
+    if (drawn != pointer_drawn_) vok_page_pointer(drawn);
+    pointer_drawn_ = drawn;
+  }
 
   // Only what changed since the shown frame is converted and handed to the
   // page: the rows of mode 13h that differ, between their first and last
@@ -257,7 +295,7 @@ class WebHost : public pc::Host {
   }
 
   // The card's bytes and the speaker's tones through the output stage, and
-  // its samples up to machine time now_ns into the ring.
+  // its samples up to machine time now_ns for the page.
   void Sound(int64_t now_ns) {
     if (page.audio_rate_hz == 0) {
       events_.clear();
@@ -267,7 +305,6 @@ class WebHost : public pc::Host {
       // The stage's sample 0 is kAudioLeadNs before the machine's present.
       ResetOutputStage(stage_, filter_, uint32_t(page.audio_rate_hz), 0);
       audio_origin_ns_ = now_ns - kAudioLeadNs;
-      ring.read = ring.write;
       audio_started_ = true;
     }
     pulled_.clear();
@@ -282,18 +319,21 @@ class WebHost : public pc::Host {
     }
     events_.clear();
     PullUntil(now_ns);
+    if (pulled_.empty()) return;
     const auto samples = [](int64_t ns) { return ns * page.audio_rate_hz / 1'000'000'000; };
-    if (ring.Filled() == 0 && !pulled_.empty()) {
+    const int64_t filled = int64_t(queued_) + int64_t(pending_.size());
+    if (filled == 0) {
       // The node ran dry: it gets kAudioLeadNs ahead again, the level held.
-      for (int64_t n = samples(kAudioLeadNs) - int64_t(pulled_.size()); n > 0; --n) {
-        Put(ring.samples[(ring.write - 1) % kRingSize]);
-      }
+      pending_.insert(pending_.end(),
+                      size_t(std::max<int64_t>(0, samples(kAudioLeadNs) - int64_t(pulled_.size()))),
+                      last_);
     }
     // What would play more than kAudioSlackNs late is left out.
-    const int64_t room = samples(kAudioLeadNs + kAudioSlackNs) - int64_t(ring.Filled());
+    const int64_t room = samples(kAudioLeadNs + kAudioSlackNs) - filled;
     const size_t skip =
         size_t(std::max<int64_t>(0, int64_t(pulled_.size()) - std::max<int64_t>(0, room)));
-    for (size_t i = skip; i < pulled_.size(); ++i) Put(float(pulled_[i]) / 32768.0f);
+    for (size_t i = skip; i < pulled_.size(); ++i) pending_.push_back(float(pulled_[i]) / 32768.0f);
+    if (!pending_.empty()) last_ = pending_.back();
   }
 
   void PullUntil(int64_t ns) {
@@ -302,12 +342,6 @@ class WebHost : public pc::Host {
     const size_t have = pulled_.size();
     pulled_.resize(have + size_t(due));
     PullSamples(stage_, pulled_.data() + have, int(due));
-  }
-
-  static void Put(float v) {
-    if (ring.Filled() >= kRingSize) return;
-    ring.samples[ring.write % kRingSize] = v;
-    ++ring.write;
   }
 
   std::string_view download_suffix_;
@@ -324,6 +358,12 @@ class WebHost : public pc::Host {
   std::vector<int16_t> pulled_;
   bool audio_started_ = false;
   int64_t audio_origin_ns_ = 0;
+  std::vector<float> pending_;  // samples not yet handed to the page
+  uint32_t queued_ = 0;         // those the page held still to play at the last yield
+  float last_ = 0;              // the last sample handed over
+  uint64_t polls_seen_ = 0;     // the mouse driver's polls, when last looked at
+  int64_t polled_wall_ns_ = 0;  // the wall time they were seen to grow
+  bool pointer_drawn_ = false;
 };
 
 }  // namespace
@@ -386,21 +426,39 @@ EMSCRIPTEN_KEEPALIVE void vok_run_again() {
 }
 
 // The audio graph is running at rate_hz: from now on the machine's sound
-// goes into the ring.
+// goes to the page.
 EMSCRIPTEN_KEEPALIVE void vok_audio_start(int rate_hz) {
   host::page.audio_rate_hz = rate_hz;
 }
 
-// Where the page finds the ring: the samples, the ring's size, and the
-// write and read counts (uint32 each, in that order).
-EMSCRIPTEN_KEEPALIVE const float* vok_audio_samples() {
-  return host::ring.samples;
+EMSCRIPTEN_KEEPALIVE int vok_screenshot_width() {
+  return host::kScreenshotWidth;
 }
-EMSCRIPTEN_KEEPALIVE uint32_t vok_audio_ring_size() {
-  return host::kRingSize;
+EMSCRIPTEN_KEEPALIVE int vok_screenshot_height() {
+  return host::kScreenshotHeight;
 }
-EMSCRIPTEN_KEEPALIVE const uint32_t* vok_audio_counts() {
-  return &host::ring.write;
+
+// The screenshot the reader saves (kScreenshotWidth x kScreenshotHeight,
+// as the desktop's F12), rows y .. y + rows - 1 of it as the page's RGBA
+// pixels; the display is taken as it stands at the call for row 0.
+EMSCRIPTEN_KEEPALIVE const uint32_t* vok_screenshot_rows(int y, int rows) {
+  using host::shot;
+  if (y == 0) {
+    const host::Image img = host::RenderDisplay(pc::Now());
+    shot.source.resize(size_t(img.width) * size_t(img.height));
+    for (size_t i = 0; i < shot.source.size(); ++i) {
+      const uint8_t* p = &img.rgb[i * 3];
+      shot.source[i] = p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+    }
+    shot.width = img.width;
+    shot.ax = host::MakeScaleAxis(img.width, host::kScreenshotWidth);
+    shot.ay = host::MakeScaleAxis(img.height, host::kScreenshotHeight);
+  }
+  rows = std::clamp(rows, 0, host::kScreenshotHeight - y);
+  shot.band.resize(size_t(host::kScreenshotWidth) * size_t(rows));
+  host::ScaleRect(shot.source.data(), shot.width, shot.ax, shot.ay, 0, host::kScreenshotWidth, y,
+                  y + rows, shot.band.data(), host::kScreenshotWidth);
+  return shot.band.data();
 }
 
 }  // extern "C"

@@ -65,10 +65,15 @@ export async function launchBrowser(extraArgs = []) {
 // Watches the page's canvas until it shows the PNG (base64) pixel for pixel,
 // trying `tries` times `pauseMs` apart; rows whose index within a 16-row
 // cell is 14 or 15 (the text cursor's scan lines) are skipped when
-// `skipCursor`. Gives when it matched (performance.now(), or -1) and the
-// fewest pixels that differed.
-export function watchCanvas(page, png, { tries, pauseMs, skipCursor = false }) {
-  return page.evaluate(async (data, tries, pauseMs, skipCursor) => {
+// `skipCursor`. The canvas is the machine's frame at its own size; with
+// `view`, where the page shows it through the view (scaled up by whole
+// pixels, for the browser to take smoothly down to the frame), the view's
+// own pixels must be the PNG's too, each repeated as often (a million
+// pixels compared on the page's thread, which keeps the machine waiting).
+// Gives when it matched (performance.now(), or -1) and the fewest pixels
+// that differed.
+export function watchCanvas(page, png, { tries, pauseMs, skipCursor = false, view = false }) {
+  return page.evaluate(async (data, tries, pauseMs, skipCursor, view) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
     await img.decode();
@@ -77,22 +82,40 @@ export function watchCanvas(page, png, { tries, pauseMs, skipCursor = false }) {
     ref.height = img.height;
     ref.getContext('2d').drawImage(img, 0, 0);
     const want = ref.getContext('2d').getImageData(0, 0, img.width, img.height).data;
-    const canvas = document.getElementById('screen');
-    const skipped = (i) => skipCursor && Math.floor(i / 4 / img.width) % 16 >= 14;
+    const differing = (canvas) => {
+      const kx = canvas.width / img.width, ky = canvas.height / img.height;
+      if (kx !== Math.floor(kx) || ky !== Math.floor(ky) || !kx || !ky) return Infinity;
+      const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let n = 0;
+      for (let y = 0; y < canvas.height; ++y) {
+        const sy = Math.floor(y / ky);
+        if (skipCursor && sy % 16 >= 14) continue;
+        for (let x = 0; x < canvas.width; ++x) {
+          const i = (y * canvas.width + x) * 4, j = (sy * img.width + Math.floor(x / kx)) * 4;
+          if (got[i] !== want[j] || got[i + 1] !== want[j + 1] || got[i + 2] !== want[j + 2]) ++n;
+        }
+      }
+      return n;
+    };
+    const screen = document.getElementById('screen');
     let fewest = Infinity;
     for (let t = 0; t < tries; ++t) {
-      if (canvas.width === img.width && canvas.height === img.height) {
-        const got = canvas.getContext('2d').getImageData(0, 0, img.width, img.height).data;
-        let n = 0;
-        for (let i = 0; i < got.length; i += 4) {
-          if (skipped(i)) continue;
-          if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++n;
-        }
+      if (screen.width === img.width && screen.height === img.height) {
+        let n = differing(screen);
+        if (n === 0 && view && VokPage.shown() !== screen) n = differing(VokPage.shown());
         fewest = Math.min(fewest, n);
         if (n === 0) return { matchedMs: performance.now(), differing: 0 };
       }
       await new Promise((r) => setTimeout(r, pauseMs));
     }
     return { matchedMs: -1, differing: fewest };
-  }, png, tries, pauseMs, skipCursor);
+  }, png, tries, pauseMs, skipCursor, view);
+}
+
+// Makes the page believe its tab is hidden or shown again.
+export function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }

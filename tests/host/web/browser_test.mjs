@@ -1,20 +1,28 @@
 // The magazine in headless Chromium, driven as a reader would: load, answer
-// the prompt, reach the menu, open a review and page it, extract it, open
-// the text-mode screen, go back, stay in the menu, quit, run again. The
-// canvas must show the headless host's snapshots of the same screens pixel
-// for pixel, the extract must arrive as a download with the headless run's
-// name and bytes, the audio node must have taken the machine's samples with
-// no underrun over 30 s in the menu and its pages, and the console must stay
-// free of errors. The Screenshot button must download the page as the
-// desktop's F12 writes it, the Fullscreen button and Alt+Enter must enter
-// and leave fullscreen, and after Run again a reader with a touch screen
-// must reach a review by tapping, as the headless host's clicks do.
+// the prompt, reach the menu, open a review and page it, extract it (Alt+E
+// on a Dvorak keyboard), close it (Alt+Q on an AZERTY one), open the
+// text-mode screen, go back, stay in the menu, quit, run again. The canvas
+// (and the view that scales it, by its own pixels) must show the headless
+// host's snapshots of the same screens pixel for pixel, the extract must
+// arrive as a download with the headless run's name and bytes, the audio
+// node must have taken the machine's samples with no underrun over 30 s in
+// the menu and its pages (a return to the tab among them), and stop when
+// the magazine ends; the console must stay free of errors. At 200x150,
+// 160x100, 1024x768 and 2560x1440, in both modes, the frame must be the
+// largest 4:3 box the room beside the one-line header leaves, from the
+// first frame on. The Screenshot button and F12 must download the screen
+// as the desktop's F12 writes it (4:3, in both modes), the Fullscreen
+// button and Alt+Enter must enter and leave fullscreen, the browser's
+// pointer must show over the canvas unless the magazine draws its own, and
+// after Run again a reader with a touch screen must reach a review by
+// tapping, as the headless host's clicks do. Without AudioWorklet the
+// sound must play through the script node.
 //   node browser_test.mjs VOK SITE_DIR COMPARE_SHOT
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchBrowser, serve, skip, watchCanvas } from './browser.mjs';
+import { launchBrowser, serve, setHidden, skip, watchCanvas } from './browser.mjs';
 
 const [vok, site, compareShot] = process.argv.slice(2);
 if (!fs.existsSync(path.join(site, 'vok.wasm'))) skip(`the web build is missing (${site})`);
@@ -33,7 +41,7 @@ const tour = [
   [0, 'pgdn'],
   [1500, null, 'page2'],
   [0, 'alt+e'],
-  [2000, 'esc'],
+  [2000, 'alt+q'],
   [1000, 'esc'],
   [1000, 'esc'],
   [1000, '2'],
@@ -44,6 +52,12 @@ const tour = [
   [16000, 'esc'],  // 30 s after the menu's first appearance, back in it with the balls
 ];
 const puppeteerKeys = { esc: 'Escape', pgdn: 'PageDown' };
+// Alt+letters as other layouts send them: the letter typed, on the key
+// where QWERTY has another (E on Dvorak's D, Q on AZERTY's A).
+const altKeys = { 'alt+e': { key: 'e', code: 'KeyD' }, 'alt+q': { key: 'q', code: 'KeyA' } };
+// The sizes a reader's window may have, smallest first.
+const viewports = [[200, 150], [160, 100], [2560, 1440], [1024, 768]];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vok-web-'));
 const fail = (why) => {
@@ -91,26 +105,79 @@ try {
   await page.goto(server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => VokPage.page.frames > 0, { timeout: 10000 });
 
+  // The frame: the largest 4:3 box of whole pixels (its width a multiple of
+  // 4) in the room the header leaves, whose one line is above it or beside.
+  const checkLayout = async (when) => {
+    const got = await page.evaluate(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+      return { frame: box(VokPage.shown()), header: box(document.querySelector('header')),
+               width: innerWidth, height: innerHeight, cursor: getComputedStyle(VokPage.shown()).cursor };
+    });
+    const [x, y, w, h] = got.frame, [, , hw, hh] = got.header;
+    const above = hw === got.width;
+    const room = above ? [got.width, got.height - hh] : [got.width - hw, got.height];
+    const want = Math.floor(Math.min(room[0], (room[1] * 4) / 3) / 4) * 4;
+    const where = `${when} at ${got.width}x${got.height}`;
+    if (w !== want || h !== (want * 3) / 4) fail(`${where}: the frame is ${w}x${h}, not ${want}x${(want * 3) / 4}`);
+    if ((above ? hh : hw) > (above ? 24 : 60)) fail(`${where}: the header takes ${hw}x${hh}`);
+    if (x < 0 || y < (above ? hh : 0) || x + w > room[0] || y + h > got.height) {
+      fail(`${where}: the frame at ${x},${y} leaves the room`);
+    }
+    return got;
+  };
+  // At every size, as it comes (no frame drawn since), and the canvas's own
+  // pixels, scaled or not, the headless host's.
+  const checkSizes = async (when, shot, dir = headless) => {
+    // And in mode 13h where the frame is whole pixels (5x6) of it: the canvas itself.
+    const header = await page.evaluate(() => document.querySelector('header').getBoundingClientRect().height);
+    const sizes = when === 'mode 13h' ? [[1600, 1200 + header], ...viewports] : viewports;
+    for (const [width, height] of sizes) {
+      await page.setViewport({ width, height });
+      await page.waitForFunction((w) => VokPage.shown().getBoundingClientRect().width <= w, {}, width);
+      await sleep(100);
+      const got = await checkLayout(when);
+      if ((got.frame[2] === 1600) !== (await page.evaluate(() => VokPage.shown().id === 'screen'))) {
+        fail(`${when} at ${width}x${height}: the ${got.frame[2] === 1600 ? 'view' : 'canvas'} shows`);
+      }
+      await expectScreen(shot, dir, true);
+    }
+  };
+  await checkLayout('the first frame');
+
   // Waits until the canvas shows the headless snapshot (a blinking cursor
   // may take a few frames to come round), at most 5 s.
-  const expectScreen = async (name, dir = headless) => {
+  const expectScreen = async (name, dir = headless, view = false) => {
     const png = fs.readFileSync(path.join(dir, name + '.png')).toString('base64');
-    const { differing } = await watchCanvas(page, png, { tries: 100, pauseMs: 50 });
+    const { differing } = await watchCanvas(page, png, { tries: 100, pauseMs: 50, view });
     if (differing !== 0) fail(`${name}: ${differing} pixels differ from the headless host`);
   };
+  // The browser's pointer over the canvas: shown or hidden.
+  const expectPointer = async (shown, when) => {
+    const cursor = await page.evaluate(() => getComputedStyle(VokPage.shown()).cursor);
+    if ((cursor !== 'none') !== shown) fail(`${when}: the browser's pointer is ${cursor}`);
+  };
 
-  // The Screenshot button downloads a PNG of the page (compared at the end,
-  // away from the counted sound); the Fullscreen button, and Alt+Enter back.
-  let screenshot = null;
-  const checkButtons = async () => {
-    await page.click('#shot');
+  // The Screenshot button downloads a PNG of the page, and so does F12
+  // (compared at the end, away from the counted sound; each in a folder of
+  // its own); the Fullscreen button, and Alt+Enter back.
+  const screenshots = [];
+  const takeScreenshot = async (how, name) => {
+    const folder = path.join(downloads, name);
+    fs.mkdirSync(folder);
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await how();
     let shots = [];
     for (let i = 0; i < 50 && !shots.length; ++i) {
       await new Promise((r) => setTimeout(r, 100));
-      shots = fs.readdirSync(downloads).filter((f) => /^vok-\d{8}-\d{6}\.png$/.test(f));
+      shots = fs.readdirSync(folder).filter((f) => /^vok-\d{8}-\d{6}\.png$/.test(f));
     }
-    if (shots.length !== 1) fail(`the Screenshot button downloaded ${shots.join(', ') || 'nothing'}`);
-    screenshot = path.join(downloads, shots[0]);
+    if (shots.length !== 1) fail(`${name}: the screenshot downloaded ${shots.join(', ') || 'nothing'}`);
+    screenshots.push([path.join(folder, shots[0]), name]);
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  };
+  const checkF12 = () => takeScreenshot(() => page.keyboard.press('F12'), 'ansi');
+  const checkButtons = async () => {
+    await takeScreenshot(() => page.click('#shot'), 'page1');
     await page.click('#full');
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
     await page.keyboard.down('Alt');
@@ -119,54 +186,65 @@ try {
     await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
     await expectScreen('page1');
   };
-  // The screenshot is the page at 5x6, as F12 writes it on the desktop.
-  const checkScreenshot = () => {
-    const png = fs.readFileSync(screenshot);
-    const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];  // the header's size
-    if (w !== 1600 || h !== 1200) fail(`the screenshot is ${w}x${h}, not 1600x1200`);
-    try {
-      execFileSync(compareShot, [screenshot, path.join(headless, 'page1.png')]);
-    } catch (e) {
-      fail(`the screenshot is not page 1: ${e.stdout}${e.stderr}`);
+  // The screenshots are the screen at 1600x1200 as F12 writes it on the
+  // desktop (mode 13h at 5x6, text mode as the hosts scale it).
+  const checkScreenshots = () => {
+    for (const [file, name] of screenshots) {
+      const png = fs.readFileSync(file);
+      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];  // the header's size
+      if (w !== 1600 || h !== 1200) fail(`the screenshot of ${name} is ${w}x${h}, not 1600x1200`);
+      try {
+        execFileSync(compareShot, [file, path.join(headless, name + '.png')]);
+      } catch (e) {
+        fail(`the screenshot is not ${name}: ${e.stdout}${e.stderr}`);
+      }
     }
   };
 
   let audioFrom = null;
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
   let hiddenAudio = 0;
   for (const [ms, key, shot, hide] of tour) {
     await new Promise((r) => setTimeout(r, ms));
     if (hide) {
-      await setHidden(true);
+      await setHidden(page, true);
       await new Promise((r) => setTimeout(r, 300));
       const before = await page.evaluate(() => ({ ...VokPage.page }));
       await new Promise((r) => setTimeout(r, 1700));
       const after = await page.evaluate(() => ({ ...VokPage.page }));
       if (after.frames !== before.frames) fail('frames drawn while the tab was hidden');
       hiddenAudio = after.audioFrames - before.audioFrames;
-      await setHidden(false);
+      // The sound is counted from the menu on, the return to the tab first
+      // (the start-up and the intro compute in long stretches that a page's
+      // single thread cannot fill).
+      audioFrom = after;
+      await setHidden(page, false);
       await new Promise((r) => setTimeout(r, 500));  // the sound restarts with a fresh lead
+      await expectPointer(true, 'the menu without a mouse');
     }
-    if (key && key.startsWith('alt+')) {
-      await page.keyboard.down('Alt');
-      await page.keyboard.press('Key' + key.slice(4).toUpperCase());
-      await page.keyboard.up('Alt');
+    if (altKeys[key]) {
+      await page.evaluate((k) => window.dispatchEvent(new KeyboardEvent('keydown', { ...k, altKey: true })),
+                          altKeys[key]);
     } else if (key) {
       await page.keyboard.press(puppeteerKeys[key] || key);
     }
-    // The sound is counted from the menu on, after the hidden spell (the
-    // start-up and the intro compute in long stretches that a page's single
-    // thread cannot fill, and a tab shown again restarts its sound).
-    if (hide) audioFrom = await page.evaluate(() => ({ ...VokPage.page }));
     if (shot) await expectScreen(shot);
+    if (shot === 'prompt') await checkSizes('text mode', 'prompt');
     if (shot === 'page1') await checkButtons();
+    if (shot === 'ansi') await checkF12();
   }
   const audio = await page.evaluate(() => ({ ...VokPage.page }));
   await page.waitForFunction(() => VokPage.page.ended, { timeout: 30000 });
   await expectScreen('final');
+  // At the DOS prompt the sound stops: no more samples asked for, none missed.
+  const atEnd = await page.evaluate(() => ({ ...VokPage.page }));
+  await sleep(1000);
+  const later = await page.evaluate(() => ({ ...VokPage.page, state: VokPage.audioGraph().context.state }));
+  if (later.state !== 'suspended' || later.underruns !== atEnd.underruns ||
+      later.audioFrames !== atEnd.audioFrames) {
+    fail(`the sound goes on at the DOS prompt (${later.state}, ` +
+         `${later.underruns - atEnd.underruns} underruns a second)`);
+  }
+  await expectPointer(true, 'the DOS prompt');
 
   // The extract: a download with the DOS name and the same bytes.
   const want = extracts[0];
@@ -187,7 +265,7 @@ try {
   const underruns = audio.underrunsAt.slice(audioFrom.underruns);
   if (underruns.length) fail(`${underruns.length} underruns in the menu (at ${underruns} ms)`);
   if (hiddenAudio !== 0) fail(`the audio node took ${hiddenAudio} samples while the tab was hidden`);
-  checkScreenshot();
+  checkScreenshots();
 
   // Run again: a fresh machine at the DOS prompt, without a reload.
   const frames = audio.frames;
@@ -196,21 +274,41 @@ try {
                              frames);
   await expectScreen('prompt');
 
-  // A touch screen: taps are clicks.
+  // A touch screen: taps are clicks. The magazine draws its pointer: the
+  // browser's is hidden over it.
   await page.keyboard.press('m');
   for (const [ms, x, y] of taps) {
     await new Promise((r) => setTimeout(r, ms));
     if (x === undefined) break;
+    await expectPointer(false, 'the menu with a mouse');
     const box = await page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
+      const r = VokPage.shown().getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height };
     });
     await page.touchscreen.tap(box.left + ((x + 0.5) * box.width) / 320,
                                box.top + ((y + 0.5) * box.height) / 200);
   }
   await expectScreen('tapped', tapped);
+  await checkSizes('mode 13h', 'tapped', tapped);
+
+  // Without AudioWorklet (a page served over plain http from another
+  // machine has none) the script node plays the same queue.
+  const plain = await browser.newPage();
+  plain.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  plain.on('pageerror', (e) => errors.push(String(e)));
+  await plain.evaluateOnNewDocument(() => { delete window.AudioWorkletNode; });
+  await plain.goto(server.url, { waitUntil: 'load' });
+  await plain.waitForFunction(() => VokPage.page.frames > 0, { timeout: 10000 });
+  await plain.keyboard.press('n');
+  await sleep(3000);
+  const fallback = await plain.evaluate(() => ({ ...VokPage.page, node: String(VokPage.audioGraph().node) }));
+  if (!fallback.node.includes('ScriptProcessor') || !(fallback.audioFrames > 0)) {
+    fail(`without AudioWorklet the sound does not play (${fallback.node}, ${fallback.audioFrames} samples)`);
+  }
+  await plain.close();
   if (errors.length) fail('console errors: ' + errors.join(' | '));
-  console.log(`browser test passed: 8 screens and the screenshot equal, ${want} downloaded, ` +
+  console.log(`browser test passed: 8 screens, at ${viewports.length} sizes in both modes, and ` +
+              `${screenshots.length} screenshots equal, ${want} downloaded, ` +
               `${seconds.toFixed(1)} s of sound at ${rate} Hz without underrun`);
 } finally {
   await browser.close();
