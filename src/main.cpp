@@ -6,6 +6,7 @@
 #include "host/process.h"
 #include "hosts.h"
 #include "shell/vok.h"
+#include "vok_version.h"
 
 int main(int argc, char** argv) {
   host::PrepareProcess();
@@ -15,8 +16,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vok: %s\n%s", error.c_str(), host::kUsage);
     return 2;
   }
+  // The one version string (vok_version.h), also the first line of --help.
+  const std::string version = "vok " + std::string(kVokVersionString) + "\n";
+  if (options.version) {
+    std::fputs(version.c_str(), stdout);
+    return 0;
+  }
   if (options.help) {
-    std::fputs(host::kUsage, stdout);
+    std::fputs((version + host::kUsage).c_str(), stdout);
     return 0;
   }
   for (const HostEntry& entry : kHosts) {

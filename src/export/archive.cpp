@@ -241,7 +241,7 @@ class Archive {
         "{\n  \"magazine\": " + Json(kMagazine) +
         ",\n  \"issue\": " + Json(std::string(kIssue) + ", " + std::string(kMonth)) +
         ",\n  \"date\": " + Json(kMonthIso) + ",\n  \"generator\": " + Json(Generator()) +
-        ",\n  \"version\": " + Json(kVokVersion) + ",\n  \"commit\": " + Json(kVokCommit) +
+        ",\n  \"version\": " + Json(kVokVersionString) + ",\n  \"commit\": " + Json(kVokCommit) +
         ",\n  \"music\": {\"path\": \"music/vok.wav\", \"sound_filter\": " +
         Json(host::ModelOf(music_.filter).name) + ", \"seconds\": " + seconds +
         ", \"ends\": " + Json(music_.looped ? "where the song loops, faded" : "with the song") +

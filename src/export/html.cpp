@@ -73,7 +73,7 @@ std::string EscapePc(std::string_view bytes) {
 }
 
 std::string Generator() {
-  return "vok " + std::string(kVokVersion) + " (commit " + std::string(kVokCommit) + ")";
+  return "vok " + std::string(kVokVersionString);
 }
 
 std::string PageStart(const PageInfo& info) {

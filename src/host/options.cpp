@@ -29,7 +29,8 @@ const char* const kUsage =
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
     "  --no-mouse-driver       a PC without a mouse driver\n"
     "  --heap-kb N             free conventional memory in KB (default 560)\n"
-    "  --help                  this text\n";
+    "  --help                  this text\n"
+    "  --version               this build's version\n";
 
 namespace {
 
@@ -72,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.headless = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--script") {
       if (!value(options.script)) return false;
     } else if (arg == "--out") {

@@ -6,7 +6,7 @@
 //   [--max-seconds N]  --sound-filter MODEL (the card's output stage)
 //   --export DIR [--force]   the issue written out as a static archive
 //   --no-sound-card  --sound-card-port 220 (210..260)  --no-mouse-driver
-//   --heap-kb N (free conventional memory, default 560)  --help
+//   --heap-kb N (free conventional memory, default 560)  --help  --version
 #include <string>
 
 #include "host/output_stage.h"
@@ -17,6 +17,7 @@ namespace host {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;  // --version: this build's version string
   std::string script;
   std::string out_dir = ".";
   std::string wav;

@@ -283,12 +283,13 @@ TEST_F(ExportTest, ManifestListsEveryFileWithItsSizeAndChecksum) {
   }
   // What wrote it.
   const std::string json = Read(Dir() / "manifest.json");
-  EXPECT_NE(json.find("\"version\": \"" + std::string(kVokVersion) + "\""), std::string::npos);
+  EXPECT_NE(json.find("\"version\": \"" + std::string(kVokVersionString) + "\""),
+            std::string::npos);
   EXPECT_NE(json.find("\"commit\": \"" + std::string(kVokCommit) + "\""), std::string::npos);
   EXPECT_NE(json.find("\"sound_filter\": \"sbpro\""), std::string::npos);
   for (const fs::path& html : HtmlFiles(Dir())) {
-    EXPECT_NE(Read(html).find("<meta name=\"generator\" content=\"vok " + std::string(kVokVersion) +
-                              " (commit " + std::string(kVokCommit) + ")\">"),
+    EXPECT_NE(Read(html).find("<meta name=\"generator\" content=\"vok " +
+                              std::string(kVokVersionString) + "\">"),
               std::string::npos)
         << html;
   }

@@ -224,10 +224,11 @@ var VokPage = (function () {
     if (audio || !Context) return;
     audio = new Context({ latencyHint: 'interactive' });
     if (audio.audioWorklet && window.AudioWorkletNode) {
+      // As a data: URL, which a page opened from file:// may load too (a
+      // blob: URL of that page's opaque origin may not).
       const source = AudioQueue.toString() + '\n(' + audioProcessor.toString() + ')();\n';
-      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-      await audio.audioWorklet.addModule(url);
-      URL.revokeObjectURL(url);
+      await audio.audioWorklet.addModule('data:text/javascript;charset=utf-8,' +
+                                         encodeURIComponent(source));
       const node = new AudioWorkletNode(audio, 'vok-audio',
                                         { numberOfInputs: 0, outputChannelCount: [1] });
       port = node.port;
