@@ -1,0 +1,16 @@
+# CPack's pre-build step of the Debian package: vok from usr/bin to
+# usr/games, where Debian's policy puts games.
+file(GLOB_RECURSE programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/vok)
+if(NOT programs)
+  message(FATAL_ERROR "No bin/vok below ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+foreach(program ${programs})
+  get_filename_component(bin ${program} DIRECTORY)
+  get_filename_component(usr ${bin} DIRECTORY)
+  file(MAKE_DIRECTORY ${usr}/games)
+  file(RENAME ${program} ${usr}/games/vok)
+  file(GLOB left ${bin}/*)
+  if(NOT left)
+    file(REMOVE_RECURSE ${bin})
+  endif()
+endforeach()
