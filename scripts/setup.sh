@@ -1,20 +1,49 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12), then configures and
-# builds the given CMake preset. Used by scripts/run and scripts/test.
+# Installs what the given CMake presets need (Debian 12), by purpose, then
+# configures and builds them:
+#   scripts/setup.sh [--tests] [--package] PRESET...
+# With no flag only what building and running them takes (scripts/run: the
+# window's build, no tests); --tests adds the tests, their peers and the
+# browser (scripts/test), --package the tools that make and check the
+# release files (scripts/dist). Used by scripts/run, test, dist, web and
+# windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev libx11-dev
-          libfreetype-dev fonts-pc openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip zip gzip
-          tidy w3m chromium emscripten nodejs python3)
-# npm comes with Debian's nodejs as its own package, or inside another nodejs.
-command -v npm >/dev/null || packages+=(npm)
-# The Windows build and its tests under Wine (scripts/mingw-deps.sh builds
-# SDL2 and libpng from Debian's sources with dpkg-dev's dpkg-source).
-windows=false
-for preset in "$@"; do [ "$preset" != windows ] || windows=true; done
-if $windows; then
-  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev)
+tests=false package=false
+while [ $# -gt 0 ] && [[ $1 == --* ]]; do
+  case $1 in
+    --tests) tests=true ;;
+    --package) package=true ;;
+    *) echo "setup.sh: unknown flag $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+# Building and running the window (the tools rasterise the text font of
+# fonts-pc with FreeType).
+packages=(cmake ninja-build g++ libpng-dev libsdl2-dev libx11-dev libfreetype-dev fonts-pc)
+for preset in "$@"; do
+  case $preset in
+    # The browser build; scripts/web serves it with Python's http.server.
+    web) packages+=(emscripten nodejs python3) ;;
+    # The Windows build (scripts/mingw-deps.sh builds SDL2 and libpng from
+    # Debian's sources with dpkg-dev's dpkg-source).
+    windows) packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev) ;;
+    asan) packages+=(clang) ;;
+  esac
+done
+# The tests, and the peers they check the formats against.
+if $tests; then
+  packages+=(libgtest-dev libbenchmark-dev openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip
+             zip tidy w3m chromium nodejs python3 lintian appstream man-db dpkg-dev wine wine64)
+  # npm comes with Debian's nodejs as its own package, or inside another nodejs.
+  command -v npm >/dev/null || packages+=(npm)
+fi
+# The release files: the package's dependencies (dpkg-shlibdeps), its
+# checks, the zips.
+if $package; then
+  packages+=(dpkg-dev lintian appstream man-db zip)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -30,16 +59,19 @@ fi
 
 # The browser test's driver and the archive's accessibility checker
 # (tests/host/web/package-lock.json pins them).
-if [ ! -d tests/host/web/node_modules/puppeteer-core ] || [ ! -d tests/host/web/node_modules/axe-core ]; then
+if $tests && { [ ! -d tests/host/web/node_modules/puppeteer-core ] ||
+               [ ! -d tests/host/web/node_modules/axe-core ]; }; then
   npm ci --prefix tests/host/web --no-audit --no-fund --loglevel=error </dev/null
 fi
 
-if $windows; then
-  VOK_MINGW_PREFIX=$(scripts/mingw-deps.sh)
-  export VOK_MINGW_PREFIX
-fi
-
 for preset in "$@"; do
-  cmake --preset "$preset" >/dev/null
+  if [ "$preset" = windows ]; then
+    VOK_MINGW_PREFIX=$(scripts/mingw-deps.sh)
+    export VOK_MINGW_PREFIX
+  fi
+  # The default preset builds the tests and benchmarks only for --tests.
+  flags=()
+  if [ "$preset" = default ] && ! $tests; then flags=(-DVOK_TESTS=OFF -DVOK_BENCH=OFF); fi
+  cmake --preset "$preset" "${flags[@]}" >/dev/null
   cmake --build --preset "$preset"
 done
