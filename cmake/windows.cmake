@@ -10,5 +10,7 @@ set(PNG_LIBRARY ${VOK_MINGW_PREFIX}/lib/libpng16.a CACHE FILEPATH "libpng, stati
 find_package(PNG REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(Threads REQUIRED)
-add_link_options(-static -s)
+# No link time in the PE header (ld puts the clock's there), so that one
+# commit links to the same bytes.
+add_link_options(-static -s -Wl,--no-insert-timestamp)
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Installs what the given CMake presets need (Debian 12), by purpose, then
 # configures and builds them:
-#   scripts/setup.sh [--tests] [--package] PRESET...
+#   scripts/setup.sh [--tests] [--package] [--list] PRESET...
 # With no flag only what building and running them takes (scripts/run: the
 # window's build, no tests); --tests adds the tests, their peers and the
 # browser (scripts/test), --package the tools that make and check the
 # release files (scripts/dist). Used by scripts/run, test, dist, web and
-# windows.
+# windows. --list prints the Debian packages they need, installs and builds
+# nothing (bench/setup_sizes.sh measures them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=false package=false
+tests=false package=false list=false
 while [ $# -gt 0 ] && [[ $1 == --* ]]; do
   case $1 in
     --tests) tests=true ;;
     --package) package=true ;;
+    --list) list=true ;;
     *) echo "setup.sh: unknown flag $1" >&2; exit 2 ;;
   esac
   shift
@@ -38,12 +40,16 @@ if $tests; then
   packages+=(libgtest-dev libbenchmark-dev openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip
              zip tidy w3m chromium nodejs python3 lintian appstream man-db dpkg-dev wine wine64)
   # npm comes with Debian's nodejs as its own package, or inside another nodejs.
-  command -v npm >/dev/null || packages+=(npm)
+  command -v npm >/dev/null && ! $list || packages+=(npm)
 fi
 # The release files: the package's dependencies (dpkg-shlibdeps), its
 # checks, the zips.
 if $package; then
   packages+=(dpkg-dev lintian appstream man-db zip)
+fi
+if $list; then
+  printf '%s\n' "${packages[@]}" | sort -u
+  exit 0
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # vok.exe under Wine against the Linux build, as a Windows reader meets it:
 # the same archive from --export, the same messages and exit codes for bad
-# input, a folder with non-ASCII letters in its name, Ctrl+C in a console,
-# and the window under Xvfb: keys reach the menu, F12's screenshot equals
+# input and the same --version and --help, the version information of
+# vok.exe's resources, a folder with non-ASCII letters in its name, Ctrl+C
+# in a console, and the window under Xvfb: keys reach the menu, F12's screenshot equals
 # the headless snapshot of the same screen, and closing the window removes
 # the data files and exits 0.
 #   wine_test.sh VOK.EXE VOK X_WINDOW COMPARE_SHOT
@@ -39,7 +40,7 @@ printf 'wait 100\nfly away\n' >bad.script
 printf 'wait 100\n' >ok.script
 cases=("--bogus" "--headless --script bad.script" "--headless --script missing.script"
        "--max-seconds x" "--sound-card-port 300" "--export ok.script"
-       "--headless --script ok.script --out ok.script/shots")
+       "--headless --script ok.script --out ok.script/shots" "--version" "--help")
 for args in "${cases[@]}"; do
   set +e
   "$vok" $args >linux.out 2>linux.err; linux=$?
@@ -50,7 +51,14 @@ for args in "${cases[@]}"; do
     fail "'$args': Wine printed '$(cat windows.err)', Linux '$(cat linux.err)'"
   same_output windows.out linux.out || fail "'$args': the standard outputs differ"
 done
-echo "bad input: the same ${#cases[@]} messages and exit codes"
+echo "bad input, --version and --help: the same ${#cases[@]} messages and exit codes"
+# The version information Windows shows in the file's properties: the same
+# string as --version.
+version=$("$vok" --version)
+for field in FileVersion ProductVersion; do
+  strings -el "$vok_exe" | grep -A1 -xF "$field" | grep -qxF "${version#vok }" ||
+    fail "vok.exe's $field is not ${version#vok }"
+done
 
 # 3. A folder whose name has letters beyond ASCII, as the current folder
 # and as --out.
