@@ -2,9 +2,10 @@
 # vok.exe under Wine against the Linux build, as a Windows reader meets it:
 # the same archive from --export, the same messages and exit codes for bad
 # input, a folder with non-ASCII letters in its name, Ctrl+C in a console,
-# and the window under Xvfb: keys reach the menu, F12's screenshot equals
-# the headless snapshot of the same screen, and closing the window removes
-# the data files and exits 0.
+# and the window under Xvfb: keys reach a review page, F12's screenshot
+# equals the headless snapshot of the same screen, F11 records what is
+# heard into the current folder, and closing the window,
+# or logging off, removes the data files and exits 0.
 #   wine_test.sh VOK.EXE VOK X_WINDOW COMPARE_SHOT
 set -euo pipefail
 . "$(dirname "$0")/wine_env.sh" "$1"
@@ -107,6 +108,13 @@ key F12; sleep 1.5
 shots=(vok-*.png)
 [ -e "${shots[0]}" ] || fail "F12 under Wine wrote no screenshot"
 "$compare" "${shots[0]}" ../headless/page1.png || fail "F12 under Wine differs from the headless snapshot"
+key F11; sleep 2; key F11; sleep 1
+recordings=(vok-*.wav)
+[ -e "${recordings[0]}" ] || fail "F11 under Wine wrote no recording"
+seconds=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^Length/ {print $3}')
+awk -v s="$seconds" 'BEGIN { exit !(s > 1 && s < 4) }' || fail "the F11 recording lasts $seconds s"
+rms=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}')
+awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "the F11 recording is silent (RMS $rms)"
 [ -e vok.snd ] || fail "the window's data files were never written"
 "$x_window" close || fail "cannot close the window"
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
@@ -114,5 +122,22 @@ kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "closing the window did not 
 set +e; wait $pid; code=$?; set -e
 [ $code -eq 0 ] || fail "closing the window: exit code $code ($(cat err.txt))"
 data_files_gone . || fail "closing the window left data files behind"
-echo "the window: a review page by keys, F12 equals the headless snapshot, closed with exit 0"
+echo "the window: a review page by keys, F12 equals the headless snapshot, F11 recorded ${seconds} s of music (RMS $rms), closed with exit 0"
+cd "$work"
+
+# 6. Logging off (Wine's end of the session: WM_QUERYENDSESSION and
+# WM_ENDSESSION to every window, the console's CTRL_LOGOFF_EVENT) while the
+# window waits at the start-up prompt.
+mkdir -p logoff && cd logoff
+(export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=device.raw; eval "exec $wine" >out.txt 2>err.txt) &
+pid=$!
+for _ in $(seq 100); do [ -e vokissue.txt ] && break; sleep 0.1; done
+[ -e vokissue.txt ] || fail "the window's data files were never written"
+wineboot --end-session >/dev/null 2>&1 || true
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "the end of the session did not end vok.exe"; }
+set +e; wait $pid; code=$?; set -e
+[ $code -eq 0 ] || fail "the end of the session: exit code $code ($(cat err.txt))"
+data_files_gone . || fail "the end of the session left data files behind"
+echo "logging off: exit 0, data files removed"
 echo "wine test passed"
