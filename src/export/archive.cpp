@@ -56,7 +56,10 @@ class Writer {
   bool Png(const std::string& path, const host::Image& image, std::string title, Owner owner) {
     const fs::path full = Prepare(path);
     if (full.empty()) return false;
-    if (!host::WritePng(full.string(), image)) return Fail("cannot write " + full.string());
+    std::string reason;
+    if (!host::WritePng(full.string(), image, reason)) {
+      return Fail("cannot write " + full.string() + ": " + reason);
+    }
     entries_.push_back({path, std::move(title), owner});
     return true;
   }

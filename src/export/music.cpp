@@ -53,8 +53,9 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine, Mu
   }
   pull_until(double(samples.size()) * 1e9 / card_rate_hz);
   const std::filesystem::path wav_path = machine.directory / "heard.wav";
-  if (!host::WriteWav16(wav_path.string(), host::kHeardRateHz, heard)) {
-    error = "cannot write " + wav_path.string();
+  std::string reason;
+  if (!host::WriteWav16(wav_path.string(), host::kHeardRateHz, heard, reason)) {
+    error = "cannot write " + wav_path.string() + ": " + reason;
     return false;
   }
   if (!host::ReadFile(wav_path, music.wav)) {

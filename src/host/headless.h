@@ -43,7 +43,11 @@ struct ScriptStep {
 // Runs the program on the headless host as the options say (the script,
 // the output folder, the machine-time limit, the card recording); returns
 // the program's exit code, or 2 for a script that cannot be read or parsed
-// or an output folder that cannot be made (before anything runs).
+// or outputs refused by MakeOutputFolder and CheckOutputs (before anything
+// runs). A file that cannot be written at the end is named with its reason
+// on stderr, and the run ends with the program's code, or 1 for a run that
+// was otherwise a success. SIGINT, SIGTERM and SIGHUP ask the program to
+// quit; SIGPIPE is ignored.
 int RunHeadless(const Options& options, void (*program)());
 
 // The longest machine time a headless run may ask for, by its script or
@@ -52,21 +56,39 @@ inline constexpr int64_t kLongestRunSeconds = 100'000'000;
 inline constexpr int64_t kLongestRunNs = kLongestRunSeconds * 1'000'000'000;
 
 // The text screen's 25 lines as UTF-8, trailing blanks dropped, each ended
-// by "\n"; WriteText writes them to a file.
+// by "\n"; WriteText writes them to a file (false with the reason, and no
+// partial file, when it cannot).
 std::string TextLines();
-bool WriteText(const std::string& path);
+bool WriteText(const std::string& path, std::string& error);
+
+// The longest script read: far more than any script needs, and a bound on
+// what a device such as /dev/zero given as the script costs.
+inline constexpr size_t kLongestScriptBytes = 1 << 20;
+
+// What a run writes into the output folder at its end, besides the shots.
+inline constexpr const char* kFinalFiles[] = {"final.png", "final.txt", "speaker.txt",
+                                              "speaker.wav"};
 
 // Parses a script; on a bad line returns false with a message naming it
 // (its number and its start, printable). Coordinates are screen pixels in
 // -32768..32767, and the script's waits add up to kLongestRunNs at most.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 // Reads and parses the script file at path; false with a message when it
-// cannot be read (a folder, a missing file) or has a bad line.
+// cannot be read (a folder, a missing file), is longer than
+// kLongestScriptBytes or has a bad line.
 bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error);
 
 // Makes the output folder, with its parents, when it is missing; false with
-// a message when it cannot be made or is not a folder.
+// a message when it cannot be made, is not a folder or cannot be written
+// into (a file is made there and removed again to find out).
 bool MakeOutputFolder(const std::string& path, std::string& error);
+
+// Before a run: false with a message when --wav or --wav-heard cannot be
+// written (a folder, a folder that is missing or refuses it, a file that
+// refuses it), or when two of the run's files are one file: the
+// recordings, the script, the final files of the output folder and the
+// shots (a shot may be taken again under its own name).
+bool CheckOutputs(const Options& options, const std::vector<ScriptStep>& steps, std::string& error);
 
 class HeadlessHost : public pc::Host {
  public:

@@ -2,21 +2,61 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "host/output_file.h"
 
 namespace host {
 
-bool WritePng(const std::string& path, const Image& img) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
+namespace {
+
+// libpng's errors end the write with their text kept for the caller; its
+// warnings (none for what we write) are not printed.
+struct PngWrite {
+  FILE* file = nullptr;
+  std::string* error = nullptr;
+};
+
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+  std::string& error = *static_cast<PngWrite*>(png_get_error_ptr(png))->error;
+  if (error.empty()) error = message;
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngWriteBytes(png_structp png, png_bytep bytes, png_size_t size) {
+  PngWrite& write = *static_cast<PngWrite*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fwrite(bytes, 1, size, write.file) != size) {
+    *write.error = std::strerror(errno ? errno : EIO);
+    png_error(png, "write failed");
   }
-  png_init_io(png, f);
+}
+
+void PngFlush(png_structp) {}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Image& img, std::string& error) {
+  error.clear();
+  FILE* f = OpenOutput(path, error);
+  if (!f) return false;
+  PngWrite write{f, &error};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    error = "out of memory";
+    return CloseOutput(f, path, true, error);
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return CloseOutput(f, path, true, error);
+  }
+  png_set_write_fn(png, &write, PngWriteBytes, PngFlush);
   png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -25,7 +65,7 @@ bool WritePng(const std::string& path, const Image& img) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return CloseOutput(f, path, false, error);
 }
 
 bool ReadPng(const std::string& path, Image& img) {

@@ -6,9 +6,10 @@
 
 namespace host {
 
-// Writes img as an 8-bit RGB PNG; false (with errno-style failure) when the
-// file cannot be written.
-bool WritePng(const std::string& path, const Image& img);
+// Writes img as an 8-bit RGB PNG; false with the reason in `error` when the
+// file cannot be written, and then no partial file is left (output_file.h).
+// libpng says nothing of its own: its messages come back as the reason.
+bool WritePng(const std::string& path, const Image& img, std::string& error);
 // Reads an 8-bit RGB PNG (as WritePng writes them), or an 8-bit RGBA one
 // without its alpha (as browsers encode a canvas); false for any other.
 bool ReadPng(const std::string& path, Image& img);

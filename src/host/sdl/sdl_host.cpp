@@ -60,7 +60,7 @@ int64_t NextRetrace(int64_t t) {
   return start > t ? start : start + pc::kFrameNs;
 }
 
-// SIGINT and SIGTERM end the magazine as closing its window does: they are
+// SIGINT, SIGTERM and SIGHUP end the magazine as closing its window does: they are
 // blocked in every thread (block them before SDL starts its own), and one
 // thread takes them and turns each into SDL's quit event, which wakes a
 // waiting window.
@@ -69,6 +69,7 @@ sigset_t BlockQuitSignals() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   return signals;
 }
@@ -320,8 +321,9 @@ void SdlHost::ToggleRecording() {
 
 void SdlHost::WriteRecording(std::vector<int16_t> samples) const {
   const std::string name = TimeStampedName("wav");
-  if (!WriteWav16(name, pacer_.device_rate_hz, samples))
-    std::fprintf(stderr, "vok: cannot write the recording %s\n", name.c_str());
+  std::string error;
+  if (!WriteWav16(name, pacer_.device_rate_hz, samples, error))
+    std::fprintf(stderr, "vok: cannot write the recording %s: %s\n", name.c_str(), error.c_str());
 }
 
 void SdlHost::PlaceMouse(int window_x, int window_y) {
@@ -338,7 +340,10 @@ void SdlHost::Screenshot() {
   const Image img = RenderDisplay(pc::Now());
   // 4:3 by whole pixels: 320x200 as 5x6 (1600x1200), 720x400 as 2x3 (1440x1200).
   const Image big = img.width == 320 ? ScaleImage(img, 5, 6) : ScaleImage(img, 2, 3);
-  WritePng(TimeStampedName("png"), big);
+  std::string error;
+  const std::string name = TimeStampedName("png");
+  if (!WritePng(name, big, error))
+    std::fprintf(stderr, "vok: cannot write the screenshot %s: %s\n", name.c_str(), error.c_str());
 }
 
 void SdlHost::PumpEvents() {
@@ -669,6 +674,9 @@ int64_t SdlHost::Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
 
 int RunDesktop(const Options& options, void (*program)()) {
   const sigset_t signals = BlockQuitSignals();
+  // A closed standard error must not end the magazine: its messages are
+  // lost, the run and its files are not.
+  std::signal(SIGPIPE, SIG_IGN);
   SdlHost window;
   std::string error;
   if (!window.Open(options.sound_filter, error)) {
