@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "host/headless.h"
 #include "host/parse_number.h"
 #include "host/quoted.h"
+#include "host/script.h"
 
 namespace host {
 
