@@ -65,7 +65,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!SoundFilterByName(v, options.sound_filter)) {
         error = "--sound-filter takes";
         for (const SoundFilterModel& m : kSoundFilterModels) error += std::string(" ") + m.name;
-        error += ", not '" + v + "'";
+        error += ", not " + Quoted(v);
         return false;
       }
     } else if (arg == "--max-seconds") {

@@ -70,6 +70,10 @@ TEST(Options, UnknownOptionsAreShownCut) {
   EXPECT_EQ(error, "unknown option '--" + std::string(38, 'x') + "...'");
   EXPECT_FALSE(Parse({"\x1B[2J"}, options, error));
   EXPECT_EQ(error, "unknown option '\\x1B[2J'");
+  // A bad value too (found by options_fuzz).
+  EXPECT_FALSE(Parse({"--sound-filter", "\x1B[2J" + std::string(100, 'x')}, options, error));
+  EXPECT_EQ(error, "--sound-filter takes sb1 sb2 sbpro clean off, not '\\x1B[2J" +
+                       std::string(36, 'x') + "...'");
 }
 
 TEST(Options, ExportAndForce) {
