@@ -10,20 +10,21 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
 
-# The files each target tests (what its harness calls, not what sets it up).
+# The files each target tests (what its harness calls, not what sets it up;
+# song_check_fuzz's file also holds the composer's writer, which it does not
+# call).
 declare -A tested=(
   [ansi_fuzz]="src/content/ansi.cpp"
   [explode_fuzz]="src/embedded/explode.cpp"
-  [issue_files_fuzz]="src/content/issue_files.cpp src/content/page_builder.cpp
-                      src/content/group_totals.cpp src/content/number_texts.cpp
-                      src/content/statistics.cpp src/menu/release_lists.cpp"
+  [issue_files_fuzz]="src/content/issue_files.cpp src/content/group_totals.cpp
+                      src/content/number_texts.cpp src/content/statistics.cpp
+                      src/menu/release_lists.cpp"
   [issuec_fuzz]="tools/issuec/issue_source.cpp"
   [keys_fuzz]="src/host/keys.cpp src/host/cp437.cpp"
-  [module_fuzz]="src/music/module.cpp src/music/player.cpp src/music/sequencer.cpp
-                 src/music/render.cpp"
+  [module_fuzz]="src/music/module.cpp src/music/sequencer.cpp src/music/render.cpp"
   [options_fuzz]="src/host/options.cpp src/host/quoted.cpp"
   [output_stage_fuzz]="src/host/output_stage.cpp"
-  [script_fuzz]="src/host/script.cpp src/host/keys.cpp src/host/quoted.cpp"
+  [script_fuzz]="src/host/script.cpp src/host/keys.cpp"
   [song_check_fuzz]="tools/composer/module.cpp"
   [vga_text_fuzz]="src/vga/font.cpp src/vga/shaded_line.cpp src/vga/button.cpp"
 )

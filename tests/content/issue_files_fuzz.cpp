@@ -1,5 +1,5 @@
-// Arbitrary index and text bytes through the release lists and every
-// review page: a stop with a DOS error code is fine, touching memory
+// Arbitrary index and text bytes through the release lists, every review
+// page and the two statistics pages: a stop with a DOS error code is fine, touching memory
 // outside the tables and buffers is not.
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,8 @@ uint8_t fuzz_mode = 1;
 void Run() {
   BuildReleaseLists(fuzz_mode);
   for (int n = 0; n <= kMaxReviewNumber; ++n) BuildPage(uint8_t(n), 0);
+  BuildPage(kSizeTablePage, 0);
+  BuildPage(kScoreTablePage, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Any command line: the bytes split at each NUL into arguments. The parser
 // accepts what fits the machine and the clock, and names anything else in a
-// short message.
+// short message; any argument quoted as a path is short and printable.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "host/headless.h"
 #include "host/options.h"
+#include "host/quoted.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args = {"vok"};
@@ -33,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options.headless && options.script.empty()) __builtin_trap();
   } else if (error.empty() || error.size() > 300) {
     __builtin_trap();
+  }
+  // Each argument as a message shows a path from outside: short, and with
+  // no byte that a terminal would take as a control.
+  for (size_t n = 1; n < args.size(); ++n) {
+    const std::string shown = host::QuotedPath(args[n]);
+    if (shown.size() > 2 + 63 * 4) __builtin_trap();  // 63 characters, or 60 and "..."
+    for (const char c : shown) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
+    }
   }
   return 0;
 }

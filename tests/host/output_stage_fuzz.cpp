@@ -27,9 +27,15 @@ bool Sane(double v) {
   return std::isfinite(v) && std::fabs(v) < kBound;
 }
 
+// The levels, after every event.
+bool LevelsSane(const host::OutputStage& stage) {
+  return Sane(stage.card.level) && Sane(stage.speaker.level) && Sane(stage.card_dc) &&
+         std::isfinite(stage.speaker_phase);
+}
+
+// And everything the rings still hold, at the end.
 bool StageSane(const host::OutputStage& stage) {
-  if (!Sane(stage.card.level) || !Sane(stage.speaker.level) || !Sane(stage.card_dc)) return false;
-  if (!std::isfinite(stage.speaker_phase)) return false;
+  if (!LevelsSane(stage)) return false;
   for (const double v : stage.card.ahead) {
     if (!Sane(v)) return false;
   }
@@ -85,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       host::FeedCardByte(stage, uint8_t(value), ns);
     }
-    if (!StageSane(stage)) __builtin_trap();
+    if (!LevelsSane(stage)) __builtin_trap();
   }
   samples.resize(1024);
   host::PullSamples(stage, samples.data(), int(samples.size()));
