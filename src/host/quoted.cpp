@@ -1,7 +1,7 @@
 #include "host/quoted.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace host {
 namespace {
@@ -50,21 +50,24 @@ std::string Quoted(std::string_view text) {
 
 std::string QuotedPath(std::string_view path) {
   constexpr size_t kEndCharacters = 30;
-  // The path as shown characters: a printable character, or one escaped byte.
-  std::vector<std::string> shown;
-  for (size_t i = 0; i < path.size();) {
+  // The path as shown characters: a printable character, or one byte
+  // escaped; counted first, then shown but for the middle of a long path.
+  const auto length_at = [&](size_t i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    const size_t length = c < 0x80 ? (c >= 0x20 && c < 0x7F) : PrintableUtf8(path, i);
-    shown.push_back(length ? std::string(path.substr(i, length)) : Escaped(c));
-    i += length ? length : 1;
-  }
+    return c < 0x80 ? size_t(c >= 0x20 && c < 0x7F) : PrintableUtf8(path, i);
+  };
+  size_t count = 0;
+  for (size_t i = 0; i < path.size(); i += std::max<size_t>(length_at(i), 1)) ++count;
+  const bool cut = count > 2 * kEndCharacters + 3;
   std::string text = "'";
-  for (size_t n = 0; n < shown.size(); ++n) {
-    if (shown.size() > 2 * kEndCharacters + 3 && n == kEndCharacters) {
-      text += "...";
-      n = shown.size() - kEndCharacters;
-    }
-    text += shown[n];
+  size_t n = 0;
+  for (size_t i = 0; i < path.size(); ++n) {
+    const size_t length = length_at(i);
+    if (cut && n == kEndCharacters) text += "...";
+    const bool shown = !cut || n < kEndCharacters || n >= count - kEndCharacters;
+    if (shown && length) text.append(path.substr(i, length));
+    if (shown && !length) text += Escaped(static_cast<unsigned char>(path[i]));
+    i += std::max<size_t>(length, 1);
   }
   return text + "'";
 }
