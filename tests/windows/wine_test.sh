@@ -54,7 +54,8 @@ printf 'wait 100\nfly away\n' >bad.script
 printf 'wait 100\n' >ok.script
 cases=("--bogus" "--headless --script bad.script" "--headless --script missing.script"
        "--max-seconds x" "--sound-card-port 300" "--export ok.script"
-       "--headless --script ok.script --out ok.script/shots")
+       "--headless --script ok.script --out ok.script/shots" "--max-seconds 0x10"
+       "--headless --script ok.script --wav ok.script" "--headless --script ok.script --wav-heard final.png")
 for args in "${cases[@]}"; do
   set +e
   "$vok" $args >linux.out 2>linux.err; linux=$?
