@@ -26,7 +26,12 @@ function(vok_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# vok_fuzz(NAME src... LIBS lib...): a libFuzzer target, run briefly as a test.
+# vok_fuzz(NAME src... LIBS lib... [RUNS n]): a libFuzzer target, run briefly
+# as a test (n runs, 20000 unless given) over its seed corpus in
+# tests/corpus/NAME, which it only reads: what it finds goes to a fresh
+# folder of the build. scripts/fuzz runs the targets longer and merges what
+# they find back into the corpora.
+set(VOK_CORPUS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/corpus)
 function(vok_fuzz name)
   cmake_parse_arguments(F "" "RUNS" "LIBS" ${ARGN})
   if(NOT VOK_FUZZ)
@@ -39,7 +44,11 @@ function(vok_fuzz name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -seed=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(finds ${CMAKE_CURRENT_BINARY_DIR}/${name}_finds)
+  add_test(NAME ${name}
+           COMMAND sh -c "rm -rf \"$1\" && mkdir \"$1\" && exec \"$0\" -runs=${F_RUNS} -seed=1 \"$1\" \"$2\""
+                   $<TARGET_FILE:${name}> ${finds} ${VOK_CORPUS_DIR}/${name}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::string_view kIndexName = "vokissue.idx";
-constexpr std::string_view kTextName = "vokissue.txt";
-
 // Tests a DOS result at once: a failure hands the buffer back to the heap
 // and stops the program with the DOS error code.
 void CheckStep(uint16_t code, void* buffer, uint32_t size,
@@ -19,13 +16,25 @@ void CheckStep(uint16_t code, void* buffer, uint32_t size,
   pc::RunError(code, where);
 }
 
+// The slot of a data file's name, -1 for another name.
+int DataFileIndex(std::string_view name) {
+  for (int n = 0; n < kDataFileCount; ++n) {
+    if (DataFileNames[n] == name) return n;
+  }
+  return -1;
+}
+
 }  // namespace
 
+const std::string_view DataFileNames[kDataFileCount] = {kModuleName, "vokissue.idx",
+                                                        "vokissue.txt"};
+bool DataFileWritten[kDataFileCount];
+
 void ExtractFiles() {
-  WriteEmbeddedFile(MusicBlob1, kModuleName, WriteMode::create);
-  WriteEmbeddedFile(MusicBlob2, kModuleName, WriteMode::append);
-  WriteEmbeddedFile(IndexBlob, kIndexName, WriteMode::create);
-  WriteEmbeddedFile(TextBlob, kTextName, WriteMode::create);
+  WriteEmbeddedFile(MusicBlob1, DataFileNames[0], WriteMode::create);
+  WriteEmbeddedFile(MusicBlob2, DataFileNames[0], WriteMode::append);
+  WriteEmbeddedFile(IndexBlob, DataFileNames[1], WriteMode::create);
+  WriteEmbeddedFile(TextBlob, DataFileNames[2], WriteMode::create);
 }
 
 void WriteEmbeddedFile(const EmbeddedItem& item, std::string_view name, WriteMode mode) {
@@ -35,6 +44,7 @@ void WriteEmbeddedFile(const EmbeddedItem& item, std::string_view name, WriteMod
   pc::DosFile file;
   if (mode == WriteMode::create) {
     CheckStep(pc::FileCreate(file, name, 1), buffer, size);
+    if (const int n = DataFileIndex(name); n >= 0) DataFileWritten[n] = true;
   } else {
     CheckStep(pc::FileOpen(file, name, 1), buffer, size);
     int32_t end = 0;
@@ -47,19 +57,23 @@ void WriteEmbeddedFile(const EmbeddedItem& item, std::string_view name, WriteMod
 }
 
 void RemoveFiles() {
-  for (std::string_view name : {kModuleName, kIndexName, kTextName}) {
-    pc::IoCheck(pc::FileErase(name));
+  for (int n = 0; n < kDataFileCount; ++n) {
+    pc::IoCheck(pc::FileErase(DataFileNames[n]));
+    DataFileWritten[n] = false;
   }
 }
 
-uint16_t RemoveFilesOnQuit() {
+uint16_t RemoveWrittenFiles() {
   struct Names {
     std::string text;
     int count = 0;
   } gone, refused;
   uint16_t failure = 0;
-  for (std::string_view name : {kModuleName, kIndexName, kTextName}) {
+  for (int n = 0; n < kDataFileCount; ++n) {
+    if (!DataFileWritten[n]) continue;
+    const std::string_view name = DataFileNames[n];
     const uint16_t code = pc::FileErase(name);
+    if (code == 0 || code == 2) DataFileWritten[n] = false;  // deleted, or gone already
     if (code == 0) continue;
     if (code != 2 && failure == 0) failure = code;
     Names& names = code == 2 ? gone : refused;

@@ -26,15 +26,23 @@ void ExtractFiles();
 // end of an existing one.
 void WriteEmbeddedFile(const EmbeddedItem& item, std::string_view name, WriteMode mode);
 
+// The data files, in the order they are written and deleted, and which of
+// them this run wrote (created, even if the write then failed) and has not
+// deleted since.
+inline constexpr int kDataFileCount = 3;
+extern const std::string_view DataFileNames[kDataFileCount];
+extern bool DataFileWritten[kDataFileCount];
+
 // Deletes the three data files in order, stopping at the first failure.
 void RemoveFiles();
 
-// The end the host asked for (window closed, a signal, the script's end):
-// deletes every data file still there, going on past a failure, and says
-// in one line on the standard error which were already gone, and in one
-// more which could not be deleted. Returns the DOS code of the first failure
+// Every end but the normal one (the host asked to quit: window closed, a
+// signal, the script's end; or the error report): deletes every data file
+// this run wrote that is still there, going on past a failure, and says in
+// one line on the standard error which were already gone, and in one more
+// which could not be deleted. Returns the DOS code of the first failure
 // other than a file already gone, 0 when there was none.
-uint16_t RemoveFilesOnQuit();
+uint16_t RemoveWrittenFiles();
 
 // Decodes the picture (63680 bytes: rows 0..198 of the mode 13h screen)
 // into the bytes that begin at destination, and writes nothing beyond them.

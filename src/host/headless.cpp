@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <sstream>
+#include <map>
+#include <set>
 
 #include "host/cp437.h"
 #include "host/display.h"
-#include "host/keys.h"
-#include "host/parse_number.h"
+#include "host/output_file.h"
+#include "host/path_checks.h"
 #include "host/png.h"
 #include "host/quit_requests.h"
 #include "host/quoted.h"
-#include "host/read_file.h"
 #include "host/wav.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
@@ -28,20 +28,8 @@
 namespace host {
 namespace {
 
-constexpr int64_t kMs = 1'000'000;
-
-bool ParseInt(const std::string& s, int& v) {
-  int64_t n = 0;
-  if (!ParseNumber(s, INT32_MIN, INT32_MAX, n)) return false;
-  v = int(n);
-  return true;
-}
-
-bool ParseCoordinate(const std::string& s, int& v) {
-  int64_t n = 0;
-  if (!ParseNumber(s, -32768, 32767, n)) return false;
-  v = int(n);
-  return true;
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+  return "cannot write " + QuotedPath(path) + ": " + reason;
 }
 
 }  // namespace
@@ -59,108 +47,83 @@ std::string TextLines() {
   return text;
 }
 
-bool WriteText(const std::string& path) {
-  const std::string text = TextLines();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  std::fwrite(text.data(), 1, text.size(), f);
-  return std::fclose(f) == 0;
-}
-
-bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  int64_t at_ns = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    line = line.substr(start);
-    const size_t space = line.find(' ');
-    const std::string word = line.substr(0, space);
-    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    const auto fail = [&](const std::string& why) {
-      error = "script line " + std::to_string(number) + " " + Quoted(line) + ": " + why;
-      return false;
-    };
-    ScriptStep step;
-    step.at_ns = at_ns;
-    int a = 0, b = 0;
-    std::istringstream args(rest);
-    std::string sa, sb, extra;
-    args >> sa >> sb >> extra;
-    if (word == "wait") {
-      if (!ParseInt(sa, a) || a < 0 || !sb.empty()) return fail("wait takes milliseconds");
-      if (int64_t(a) * kMs > kLongestRunNs - at_ns) {
-        return fail("the script runs past " + std::to_string(kLongestRunSeconds) + " seconds");
-      }
-      at_ns += int64_t(a) * kMs;
-      continue;
-    } else if (word == "key") {
-      BiosKey key;
-      if (rest.size() == 1 ? !KeyForChar(uint8_t(rest[0]), key) : !KeyByName(rest, key)) {
-        return fail("unknown key");
-      }
-      step.ascii = key.ascii;
-      step.scan = key.scan;
-    } else if (word == "type") {
-      for (char c : rest) {
-        BiosKey key;
-        if (!KeyForChar(uint8_t(c), key)) return fail("cannot type this character");
-        step.ascii = key.ascii;
-        step.scan = key.scan;
-        steps.push_back(step);
-      }
-      continue;
-    } else if (word == "mouse" || word == "click") {
-      if (!ParseCoordinate(sa, a) || !ParseCoordinate(sb, b) || !extra.empty()) {
-        return fail("takes X Y, each in -32768..32767");
-      }
-      step.kind = word == "mouse" ? ScriptStep::Kind::kMouse : ScriptStep::Kind::kClick;
-      step.x = a;
-      step.y = b;
-    } else if (word == "press" || word == "release") {
-      if (!rest.empty()) return fail("takes nothing");
-      step.kind = word == "press" ? ScriptStep::Kind::kPress : ScriptStep::Kind::kRelease;
-    } else if (word == "shot" || word == "delete") {
-      if (sa.empty() || !sb.empty() || sa.find('/') != std::string::npos || sa == "..") {
-        return fail(word + " takes a plain NAME");
-      }
-      step.kind = word == "shot" ? ScriptStep::Kind::kShot : ScriptStep::Kind::kDelete;
-      step.name = sa;
-    } else {
-      return fail("unknown step");
-    }
-    steps.push_back(step);
-  }
-  ScriptStep end;
-  end.kind = ScriptStep::Kind::kEnd;
-  end.at_ns = at_ns;  // a final wait still counts
-  steps.push_back(end);
-  return true;
-}
-
-bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
-  std::string text;
-  if (!ReadFile(path, text)) {
-    error = "cannot read the script " + path;
-    return false;
-  }
-  if (!ParseScript(text, steps, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+bool WriteText(const std::string& path, std::string& error) {
+  return WriteOutput(path, {TextLines()}, error);
 }
 
 bool MakeOutputFolder(const std::string& path, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  if (!ec && std::filesystem::is_directory(path, ec)) return true;
-  error = "cannot make the output folder " + path + (ec ? ": " + ec.message() : "");
-  return false;
+  if (!ec && !std::filesystem::is_directory(path, ec))
+    ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) {
+    error = "cannot make the output folder " + QuotedPath(path) + ": " + ec.message();
+    return false;
+  }
+  std::string reason;
+  if (!FolderWritable(path, reason)) {
+    error = "cannot write into the output folder " + QuotedPath(path) + ": " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool CheckOutputs(const Options& options, const std::vector<ScriptStep>& steps,
+                  std::string& error) {
+  namespace fs = std::filesystem;
+  for (const auto& [option, path] :
+       {std::pair{"--wav", &options.wav}, {"--wav-heard", &options.wav_heard}}) {
+    if (path->empty()) continue;
+    std::error_code ec;
+    const fs::path file(*path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::string reason;
+    if (fs::is_directory(file, ec)) {
+      reason = "it is a folder";
+    } else if (!fs::is_directory(folder, ec)) {
+      reason = "there is no folder " + QuotedPath(folder.string());
+    } else if (fs::exists(fs::symlink_status(file, ec))) {
+      FileWritable(*path, reason);
+    } else {
+      FolderWritable(folder, reason);
+    }
+    if (!reason.empty()) {
+      error = std::string(option) + " cannot write " + QuotedPath(*path) + ": " + reason;
+      return false;
+    }
+  }
+  // Every file of the run, by what it is: two of them on one file would
+  // silently replace one by the other (or the script by a recording).
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"--wav", options.wav}, {"--wav-heard", options.wav_heard}, {"the script", options.script}};
+  for (const char* name : kFinalFiles) files.push_back({name, options.out_dir + "/" + name});
+  std::set<std::string> shots;
+  for (const ScriptStep& step : steps) {
+    if (step.kind == ScriptStep::Kind::kShot) shots.insert(step.name);
+  }
+  for (const std::string& name : shots) {
+    for (const char* extension : {".png", ".txt"}) {
+      files.push_back({"shot " + name, options.out_dir + "/" + name + extension});
+    }
+  }
+  // A file is known by its path with links resolved and, when it exists, by
+  // its identity (a hard link).
+  std::map<std::string, const std::string*> owners;
+  for (const auto& [what, path] : files) {
+    if (path.empty()) continue;
+    std::error_code ec;
+    std::vector<std::string> keys = {fs::weakly_canonical(fs::absolute(path, ec), ec).string()};
+    if (ec) keys[0] = path;
+    if (std::string identity = FileIdentity(path); !identity.empty()) keys.push_back(identity);
+    for (const std::string& key : keys) {
+      const auto [known, added] = owners.emplace(key, &what);
+      if (!added && *known->second != what) {
+        error = *known->second + " and " + what + " are one file, " + QuotedPath(path);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps, std::string out_dir, int64_t limit_ns,
@@ -190,15 +153,17 @@ int64_t HeadlessHost::Sync(int64_t& now_ns) {
         pc::MoveMouseToPixel(s.x, s.y);
         pc::ClickMouse(1);
         break;
-      case ScriptStep::Kind::kShot:
-        if (!WritePng(out_dir_ + "/" + s.name + ".png", RenderDisplay(now_ns))) {
-          failures_.push_back(s.name + ".png");
-        }
-        if (pc::CurrentMode() == pc::VideoMode::kText &&
-            !WriteText(out_dir_ + "/" + s.name + ".txt")) {
-          failures_.push_back(s.name + ".txt");
+      case ScriptStep::Kind::kShot: {
+        std::string error;
+        const std::string png = out_dir_ + "/" + s.name + ".png";
+        if (!WritePng(png, RenderDisplay(now_ns), error))
+          failures_.push_back(CannotWrite(png, error));
+        const std::string txt = out_dir_ + "/" + s.name + ".txt";
+        if (pc::CurrentMode() == pc::VideoMode::kText && !WriteText(txt, error)) {
+          failures_.push_back(CannotWrite(txt, error));
         }
         break;
+      }
       case ScriptStep::Kind::kDelete:
         std::remove((dos_dir_ + "/" + s.name).c_str());
         break;
@@ -247,20 +212,22 @@ void HeadlessHost::HearUntil(int64_t ns) {
 
 bool HeadlessHost::Finish(const std::string& wav_path, const std::string& heard_path,
                           std::string& error) {
+  std::string reason;
   const auto failed = [&](const std::string& path) {
-    error = "cannot write " + path;
+    error = CannotWrite(path, reason);
     return false;
   };
   const std::string png = out_dir_ + "/final.png";
-  if (!WritePng(png, RenderDisplay(pc::Now()))) return failed(png);
+  if (!WritePng(png, RenderDisplay(pc::Now()), reason)) return failed(png);
   const std::string txt = out_dir_ + "/final.txt";
-  if (!WriteText(txt)) return failed(txt);
-  if (!wav_path.empty() && !WriteWav8(wav_path, card_rate_hz_ ? card_rate_hz_ : 4716, card_)) {
+  if (!WriteText(txt, reason)) return failed(txt);
+  if (!wav_path.empty() &&
+      !WriteWav8(wav_path, card_rate_hz_ ? card_rate_hz_ : 4716, card_, reason)) {
     return failed(wav_path);
   }
   if (!heard_path.empty()) {
     HearUntil(pc::Now());
-    if (!WriteWav16(heard_path, kHeardRateHz, heard_)) return failed(heard_path);
+    if (!WriteWav16(heard_path, kHeardRateHz, heard_, reason)) return failed(heard_path);
   }
   if (!tones_.empty()) {
     // The speaker as a square wave at 44.1 kHz, and its tones as text.
@@ -282,26 +249,30 @@ bool HeadlessHost::Finish(const std::string& wav_path, const std::string& heard_
       }
     }
     const std::string trace_path = out_dir_ + "/speaker.txt";
-    FILE* f = std::fopen(trace_path.c_str(), "wb");
-    if (!f) return failed(trace_path);
-    std::fwrite(trace.data(), 1, trace.size(), f);
-    if (std::fclose(f) != 0) return failed(trace_path);
-    if (!WriteWav16(out_dir_ + "/speaker.wav", kRate, wave))
-      return failed(out_dir_ + "/speaker.wav");
+    if (!WriteOutput(trace_path, {trace}, reason)) return failed(trace_path);
+    const std::string wave_path = out_dir_ + "/speaker.wav";
+    if (!WriteWav16(wave_path, kRate, wave, reason)) return failed(wave_path);
   }
-  if (!failures_.empty()) return failed(out_dir_ + "/" + failures_.front());
+  if (!failures_.empty()) {
+    error = failures_.front();
+    return false;
+  }
   return true;
 }
 
 int RunHeadless(const Options& options, void (*program)()) {
   std::vector<ScriptStep> steps;
   std::string error;
-  if (!ReadScript(options.script, steps, error) || !MakeOutputFolder(options.out_dir, error)) {
+  if (!ReadScript(options.script, steps, error) || !MakeOutputFolder(options.out_dir, error) ||
+      !CheckOutputs(options, steps, error)) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 2;
   }
   HeadlessHost headless(std::move(steps), options.out_dir, int64_t(options.max_seconds * 1e9));
-  // Interrupted from outside: the same clean end as the script's end.
+  // Interrupted from outside (a key, a kill, the terminal closed): the same
+  // clean end as the script's end. A closed standard error does not end the
+  // run either (host/process.h): its messages are lost, the run and its
+  // files are not.
   ListenForQuitRequests(pc::RequestQuit);
   if (!options.wav_heard.empty()) headless.Hear(options.sound_filter);
   pc::PowerOn(options.machine, &headless);

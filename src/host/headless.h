@@ -1,29 +1,14 @@
 #pragma once
 // The headless host: a virtual clock that moves only when the program waits
 // or polls, input from a script, and files for what a reader would see and
-// hear. Fully deterministic.
-//
-// Script, one step per line ('#' starts a comment line):
-//   wait MS        the next steps happen MS milliseconds of machine time later
-//   key K          a key: one character, or a name (esc, enter, space, tab,
-//                  backspace, up, down, left, right, pgup, pgdn, home, end,
-//                  f1..f12, alt+a..alt+z)
-//   type TEXT      the characters of TEXT as keys (rest of the line)
-//   mouse X Y      the pointer's hot spot to screen pixel X, Y
-//   press|release  the left button down or up
-//   click X Y      move, press, and release after the next poll
-//   shot NAME      write the display as NAME.png into the output folder (in
-//                  text mode also the 25 lines as NAME.txt, UTF-8)
-//   delete NAME    remove file NAME from the current directory, as another
-//                  program would (to test what the magazine does then)
-// When the script is over (its last step, after its last wait), or past the
-// machine-time limit, the host asks the program to quit.
+// hear (the script: host/script.h). Fully deterministic.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/options.h"
 #include "host/output_stage.h"
+#include "host/script.h"
 #include "pc/host.h"
 
 namespace host {
@@ -31,42 +16,37 @@ namespace host {
 // The rate of the headless recording of what is heard.
 inline constexpr uint32_t kHeardRateHz = 48000;
 
-struct ScriptStep {
-  enum class Kind : uint8_t { kKey, kMouse, kPress, kRelease, kClick, kShot, kDelete, kEnd };
-  Kind kind = Kind::kKey;
-  int64_t at_ns = 0;
-  uint8_t ascii = 0, scan = 0;
-  int x = 0, y = 0;
-  std::string name;
-};
-
 // Runs the program on the headless host as the options say (the script,
 // the output folder, the machine-time limit, the card recording); returns
 // the program's exit code, or 2 for a script that cannot be read or parsed
-// or an output folder that cannot be made (before anything runs).
+// or outputs refused by MakeOutputFolder and CheckOutputs (before anything
+// runs). A file that cannot be written at the end is named with its reason
+// on stderr, and the run ends with the program's code, or 1 for a run that
+// was otherwise a success. SIGINT, SIGTERM and SIGHUP ask the program to
+// quit; SIGPIPE is ignored.
 int RunHeadless(const Options& options, void (*program)());
 
-// The longest machine time a headless run may ask for, by its script or
-// --max-seconds: about three years, far inside what the clock counts.
-inline constexpr int64_t kLongestRunSeconds = 100'000'000;
-inline constexpr int64_t kLongestRunNs = kLongestRunSeconds * 1'000'000'000;
-
 // The text screen's 25 lines as UTF-8, trailing blanks dropped, each ended
-// by "\n"; WriteText writes them to a file.
+// by "\n"; WriteText writes them to a file (false with the reason, and no
+// partial file, when it cannot).
 std::string TextLines();
-bool WriteText(const std::string& path);
+bool WriteText(const std::string& path, std::string& error);
 
-// Parses a script; on a bad line returns false with a message naming it
-// (its number and its start, printable). Coordinates are screen pixels in
-// -32768..32767, and the script's waits add up to kLongestRunNs at most.
-bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
-// Reads and parses the script file at path; false with a message when it
-// cannot be read (a folder, a missing file) or has a bad line.
-bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error);
+// What a run writes into the output folder at its end, besides the shots.
+inline constexpr const char* kFinalFiles[] = {"final.png", "final.txt", "speaker.txt",
+                                              "speaker.wav"};
 
 // Makes the output folder, with its parents, when it is missing; false with
-// a message when it cannot be made or is not a folder.
+// a message when it cannot be made, is not a folder or cannot be written
+// into (a file is made there and removed again to find out).
 bool MakeOutputFolder(const std::string& path, std::string& error);
+
+// Before a run: false with a message when --wav or --wav-heard cannot be
+// written (a folder, a folder that is missing or refuses it, a file that
+// refuses it), or when two of the run's files are one file: the
+// recordings, the script, the final files of the output folder and the
+// shots (a shot may be taken again under its own name).
+bool CheckOutputs(const Options& options, const std::vector<ScriptStep>& steps, std::string& error);
 
 class HeadlessHost : public pc::Host {
  public:

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/cp437.h"
+
 namespace host {
 namespace {
 
@@ -52,6 +54,13 @@ bool KeyByName(std::string_view name, BiosKey& key) {
     return true;
   }
   return false;
+}
+
+bool KeyForTyped(char32_t code_point, BiosKey& key) {
+  uint8_t byte = 0;
+  if (!Cp437ForUnicode(code_point, byte)) return false;
+  if (!KeyForChar(byte, key)) key = BiosKey{byte, 0};
+  return true;
 }
 
 bool KeyForChar(uint8_t ch, BiosKey& key) {

@@ -14,6 +14,11 @@ struct BiosKey {
 bool KeyByName(std::string_view name, BiosKey& key);
 // The key that types a printable ASCII character (32..126) on a US keyboard.
 bool KeyForChar(uint8_t ch, BiosKey& key);
+// A character typed as text (a Unicode code point, as a browser reports it):
+// its code page 437 byte, with the scan code of its US key where it has one
+// and 0 where it has none (an accented letter, a box-drawing character).
+// False for a character code page 437 lacks, and for controls.
+bool KeyForTyped(char32_t code_point, BiosKey& key);
 // The scan code of a letter a..z (for Alt and Ctrl combinations).
 uint8_t LetterScan(char letter);
 

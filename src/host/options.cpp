@@ -1,11 +1,10 @@
 #include "host/options.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
-#include "host/headless.h"
+#include "host/parse_number.h"
 #include "host/quoted.h"
+#include "host/script.h"
 
 namespace host {
 
@@ -32,27 +31,6 @@ const char* const kUsage =
     "  --help                  this text\n"
     "  --version               this build's version\n";
 
-namespace {
-
-bool ParseNumber(std::string_view text, int base, long& value) {
-  if (text.empty()) return false;
-  const std::string s(text);
-  char* end = nullptr;
-  value = std::strtol(s.c_str(), &end, base);
-  return end && *end == '\0';
-}
-
-// Seconds of machine time that a run's nanosecond clock can hold.
-bool ParseSeconds(const std::string& text, double& seconds) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  seconds = std::strtod(text.c_str(), &end);
-  return *end == '\0' && std::isfinite(seconds) && seconds > 0 &&
-         seconds <= double(kLongestRunSeconds);
-}
-
-}  // namespace
-
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   // The options that mean something only to a headless run, and one that an
   // export cannot honour (it always runs without a pointer), as given.
@@ -68,7 +46,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       return true;
     };
     std::string v;
-    long n = 0;
+    int64_t n = 0;
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -97,22 +75,24 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!SoundFilterByName(v, options.sound_filter)) {
         error = "--sound-filter takes";
         for (const SoundFilterModel& m : kSoundFilterModels) error += std::string(" ") + m.name;
-        error += ", not '" + v + "'";
+        error += ", not " + Quoted(v);
         return false;
       }
     } else if (arg == "--max-seconds") {
       if (!value(v)) return false;
-      if (!ParseSeconds(v, options.max_seconds)) {
+      double seconds = 0;
+      if (!ParseSeconds(v, 0, double(kLongestRunSeconds), seconds) || seconds == 0) {
         error = "--max-seconds takes a number of seconds above 0 and up to " +
                 std::to_string(kLongestRunSeconds) + ", not " + Quoted(v);
         return false;
       }
+      options.max_seconds = seconds;
       headless_only = arg;
     } else if (arg == "--no-sound-card") {
       options.machine.blaster_base = 0;
     } else if (arg == "--sound-card-port") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, 16, n) || n < 0x210 || n > 0x260 || (n & 0xF) != 0) {
+      if (!ParseHexNumber(v, 0x210, 0x260, n) || (n & 0xF) != 0) {
         error = "--sound-card-port takes 210, 220, ... 260 (hex), not " + Quoted(v);
         return false;
       }
@@ -122,7 +102,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       not_for_export = arg;
     } else if (arg == "--heap-kb") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, 10, n) || n < 0 || n > 640) {
+      if (!ParseNumber(v, 0, 640, n)) {
         error = "--heap-kb takes 0..640, not " + Quoted(v);
         return false;
       }

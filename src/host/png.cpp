@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "host/output_file.h"
+
 namespace host {
 namespace {
 
@@ -48,13 +50,9 @@ bool EncodePng(const Image& img, std::string& bytes, std::string& error) {
   return true;
 }
 
-bool WritePng(const std::string& path, const Image& img) {
-  std::string bytes, error;
-  if (!EncodePng(img, bytes, error)) return false;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return (std::fclose(f) == 0) && written;
+bool WritePng(const std::string& path, const Image& img, std::string& error) {
+  std::string bytes;
+  return EncodePng(img, bytes, error) && WriteOutput(path, {bytes}, error);
 }
 
 bool ReadPng(const std::string& path, Image& img) {

@@ -6,9 +6,9 @@
 
 namespace host {
 
-// Writes img as an 8-bit RGB PNG; false (with errno-style failure) when the
-// file cannot be written.
-bool WritePng(const std::string& path, const Image& img);
+// Writes img as an 8-bit RGB PNG; false with the reason in `error` when the
+// file cannot be written, and then no partial file is left (output_file.h).
+bool WritePng(const std::string& path, const Image& img, std::string& error);
 // The same PNG's bytes in memory; false with libpng's reason in error. libpng
 // itself prints nothing, here or in the other two.
 bool EncodePng(const Image& img, std::string& bytes, std::string& error);

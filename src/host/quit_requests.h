@@ -1,7 +1,7 @@
 #pragma once
 // The system's requests that the magazine end, each turned into one call of
 // on_quit from a thread of the host's own (never inside a signal handler):
-// on POSIX SIGINT and SIGTERM; on Windows Ctrl+C and Ctrl+Break in a
+// on POSIX SIGINT, SIGTERM and SIGHUP (the terminal closed); on Windows Ctrl+C and Ctrl+Break in a
 // console, the console closed, and logging off or shutting down (a console
 // and a window program alike). on_quit asks the program to quit
 // (pc::RequestQuit, or SDL's quit event) and returns; the process then ends

@@ -19,6 +19,7 @@ void ListenForQuitRequests(void (*on_quit)()) {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread([signals] {
     for (int signal; sigwait(&signals, &signal) == 0;) quit.load()();

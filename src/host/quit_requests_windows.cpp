@@ -42,8 +42,8 @@ void ListenForSessionEnd() {
   type.hInstance = GetModuleHandleW(nullptr);
   type.lpszClassName = L"VOK session";
   if (!RegisterClassW(&type)) return;
-  if (!CreateWindowW(type.lpszClassName, L"VOK session", 0, 0, 0, 0, 0, nullptr, nullptr, type.hInstance,
-                     nullptr)) {
+  if (!CreateWindowW(type.lpszClassName, L"VOK session", 0, 0, 0, 0, 0, nullptr, nullptr,
+                     type.hInstance, nullptr)) {
     return;
   }
   for (MSG m; GetMessageW(&m, nullptr, 0, 0) > 0;) DispatchMessageW(&m);

@@ -1,6 +1,6 @@
 #include "host/wav.h"
 
-#include <cstdio>
+#include "host/output_file.h"
 
 namespace host {
 namespace {
@@ -51,21 +51,17 @@ std::string Bytes(uint32_t rate_hz, int bits, const void* data, uint32_t bytes,
   return out;
 }
 
-bool Write(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return (std::fclose(f) == 0) && written;
-}
-
 }  // namespace
 
-bool WriteWav8(const std::string& path, uint32_t rate_hz, const std::vector<uint8_t>& samples) {
-  return Write(path, Bytes(rate_hz, 8, samples.data(), uint32_t(samples.size()), {}));
+bool WriteWav8(const std::string& path, uint32_t rate_hz, const std::vector<uint8_t>& samples,
+               std::string& error) {
+  return WriteOutput(path, {Bytes(rate_hz, 8, samples.data(), uint32_t(samples.size()), {})},
+                     error);
 }
 
-bool WriteWav16(const std::string& path, uint32_t rate_hz, const std::vector<int16_t>& samples) {
-  return Write(path, Wav16Bytes(rate_hz, samples, {}));
+bool WriteWav16(const std::string& path, uint32_t rate_hz, const std::vector<int16_t>& samples,
+                std::string& error) {
+  return WriteOutput(path, {Wav16Bytes(rate_hz, samples, {})}, error);
 }
 
 std::string Wav16Bytes(uint32_t rate_hz, const std::vector<int16_t>& samples,

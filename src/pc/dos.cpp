@@ -257,6 +257,11 @@ ExitProcedure GetExitProc() {
   return dos.exit_procedure;
 }
 
+std::string RuntimeErrorLine(uint16_t code, FarPtr location) {
+  return "Runtime error " + std::to_string(code) + " at " + Hex4(location.seg) + ":" +
+         Hex4(location.ofs) + ".";
+}
+
 int RunProgram(void (*main)()) {
   ProgramStop stop;
   try {
@@ -278,10 +283,7 @@ int RunProgram(void (*main)()) {
     }
   }
   CloseAllFiles();
-  if (stop.location != FarPtr{}) {
-    WriteLn("Runtime error " + std::to_string(stop.code) + " at " + Hex4(stop.location.seg) + ":" +
-            Hex4(stop.location.ofs) + ".");
-  }
+  if (stop.location != FarPtr{}) WriteLn(RuntimeErrorLine(stop.code, stop.location));
   return stop.code & 0xFF;
 }
 

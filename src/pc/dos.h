@@ -15,6 +15,7 @@
 // deleting even when the host user is root). The handles a program leaves
 // open are closed when it ends (RunProgram) and at power-on.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pc/interrupts.h"
@@ -97,8 +98,10 @@ void IoCheck(uint16_t code, CodeSite where = CodeSite::Here());
 // RunError, which replaces code and location; the chain then goes on with
 // whatever procedure is installed by then. When no procedure is left and the
 // location is not 0:0, the run-time writes "Runtime error N at SSSS:OOOO."
-// (hexadecimal address) on the console and ends with exit code N.
+// (hexadecimal address, RuntimeErrorLine) on the console and ends with exit
+// code N.
 using ExitProcedure = void (*)(int16_t exit_code, FarPtr error_location);
+std::string RuntimeErrorLine(uint16_t code, FarPtr location);
 void SetExitProc(ExitProcedure procedure);  // nullptr removes it
 ExitProcedure GetExitProc();
 

@@ -39,9 +39,8 @@ bool ReadOnly(const struct stat& st) {
 // The file is opened without waiting (a pipe would block) and checked
 // before anything is truncated.
 int OpenHostFile(const std::filesystem::path& path, bool create, uint16_t& error) {
-  const int fd =
-      ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0),
-             0644);
+  const int fd = ::open(
+      path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0) {
     error = FromErrno(errno);
     return -1;

@@ -3,6 +3,7 @@
 #include "content/ansi.h"
 #include "content/group_totals.h"
 #include "content/issue_files.h"
+#include "embedded/files.h"
 #include "menu/menu_tree.h"
 #include "music/player.h"
 #include "vga/balls.h"
@@ -11,6 +12,9 @@
 #include "vga/shaded_line.h"
 
 void ResetProgramState() {
+  // The data files: none written yet.
+  for (bool& written : DataFileWritten) written = false;
+
   // The issue's content.
   CurrentReview = ReviewRecord{};
   for (auto& line : PageBuffer) line.Clear();

@@ -25,18 +25,26 @@
 
 namespace {
 
-bool files_written = false;
-
 void StartUp() {
-  ExtractFiles();
-  files_written = true;
-  pc::ConsoleInit();
-  PrerenderFont(1);
-  PrerenderFont(2);
-  InitMenuTree();
-  ForgetBalls();
-  InitPlayer();
-  InitAnsiState();
+  try {
+    ExtractFiles();
+    pc::ConsoleInit();
+    PrerenderFont(1);
+    PrerenderFont(2);
+    InitMenuTree();
+    ForgetBalls();
+    InitPlayer();
+    InitAnsiState();
+  } catch (const pc::ProgramStop& stop) {
+    // Before the report is installed, a stop ends with the run-time's own
+    // line on the screen; it goes to the standard error too, and what the
+    // extraction had written goes with it.
+    if (stop.location != pc::FarPtr{}) {
+      pc::WriteStdErrLine("vok: " + pc::RuntimeErrorLine(stop.code, stop.location));
+    }
+    RemoveWrittenFiles();
+    throw;
+  }
 
   pc::SetExitProc(&ErrorReport);
   BuildReleaseLists(SortMode);
@@ -67,7 +75,6 @@ void ShutDown() {
   ShowCredits();
   if (SoundPort != 0) StopMusic();
   RemoveFiles();
-  files_written = false;
   WriteExitSignature();
   pc::SetExitProc(nullptr);
 }
@@ -156,19 +163,23 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location) {
   pc::WriteLn("Our apologies, an error has occured.  Please contact a VOK member with the");
   pc::WriteLn("following information: ");
   pc::WriteLn();
-  pc::WriteLn("  Runtime Error " + std::to_string(exit_code) + " at " +
-              std::to_string(location.seg) + ":" + std::to_string(location.ofs));
+  const std::string line = "Runtime Error " + std::to_string(exit_code) + " at " +
+                           std::to_string(location.seg) + ":" + std::to_string(location.ofs);
+  pc::WriteLn("  " + line);
   pc::WriteLn();
   pc::WriteLn("Please also include a brief description of what the magazine was doing when");
   pc::WriteLn("the error occured.");
   pc::WriteLn();
+  // The reader's folder keeps nothing of this run, and a script or a log
+  // learns why it ended; the report and its code stay as they were.
+  pc::WriteStdErrLine("vok: " + line);
+  RemoveWrittenFiles();
   // Ends with the stop's own code, not 0: an error is not a success.
   pc::Halt(uint16_t(exit_code));
 }
 
 void VokMain() {
   ResetProgramState();
-  files_written = false;
   try {
     StartUp();
     RunMenuLoop();
@@ -179,8 +190,7 @@ void VokMain() {
     pc::AcknowledgeQuit();
     pc::SetExitProc(nullptr);
     if (SoundPort != 0) StopMusic();
-    const uint16_t failure = files_written ? RemoveFilesOnQuit() : 0;
-    files_written = false;
+    const uint16_t failure = RemoveWrittenFiles();
     if (failure != 0) pc::Halt(failure);
   }
 }

@@ -13,8 +13,9 @@
 // returns (exit code 0, no report).
 void VokMain();
 
-// The report for every end but the normal one; ends the program with the
-// stop's own exit code.
+// The report for every end but the normal one (once start-up has installed
+// it); the same line on the standard error, the data files this run wrote
+// deleted; ends the program with the stop's own exit code.
 void ErrorReport(int16_t exit_code, pc::FarPtr location);
 // The start-up prompt; sets UseMouse.
 void ChooseInputDevice(bool driver_present);

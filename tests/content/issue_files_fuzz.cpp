@@ -1,5 +1,5 @@
-// Arbitrary index and text bytes through the release lists and every
-// review page: a stop with a DOS error code is fine, touching memory
+// Arbitrary index and text bytes through the release lists, every review
+// page and the two statistics pages: a stop with a DOS error code is fine, touching memory
 // outside the tables and buffers is not.
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +17,15 @@
 namespace {
 
 uint8_t fuzz_mode = 1;
+PageCode page = 0;
 
-void Run() {
+// Each a run of its own, as each is a reader's step: a stop in one (a DOS
+// error of bad files) does not keep the others from being tried.
+void Lists() {
   BuildReleaseLists(fuzz_mode);
-  for (int n = 0; n <= kMaxReviewNumber; ++n) BuildPage(uint8_t(n), 0);
+}
+void Page() {
+  BuildPage(page, 0);
 }
 
 }  // namespace
@@ -44,7 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc::PowerOn(config, nullptr);
   SortMode = fuzz_mode;
   InitMenuTree();
-  pc::RunProgram(Run);
+  pc::RunProgram(Lists);
+  for (const int code : {int(kSizeTablePage), int(kScoreTablePage)}) {
+    page = PageCode(code);
+    pc::RunProgram(Page);
+  }
+  for (int n = 0; n <= kMaxReviewNumber; ++n) {
+    page = PageCode(n);
+    pc::RunProgram(Page);
+  }
   for (int m = 1; m <= kMenuCount; ++m) {
     if (Menus[m].ItemCount > kMenuItems) __builtin_trap();
   }

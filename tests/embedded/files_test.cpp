@@ -122,7 +122,7 @@ TEST_F(EmbeddedFiles, RemoveFilesStopsAtTheFirstFailure) {
 
 // On a quit request every file that can go goes, past any failure; one
 // line names the files already gone, another those that had to stay.
-TEST_F(EmbeddedFiles, RemoveFilesOnQuitGoesOnPastFailures) {
+TEST_F(EmbeddedFiles, RemoveWrittenFilesGoesOnPastFailures) {
   const struct {
     const char* what;
     const char* gone;
@@ -143,7 +143,7 @@ TEST_F(EmbeddedFiles, RemoveFilesOnQuitGoesOnPastFailures) {
     if (c.read_only)
       fs::permissions(dir / c.read_only, fs::perms::owner_write, fs::perm_options::remove);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RemoveFilesOnQuit(), c.result) << c.what;
+    EXPECT_EQ(RemoveWrittenFiles(), c.result) << c.what;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.what;
     for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) {
       const bool kept = c.read_only && std::string(name) == c.read_only;

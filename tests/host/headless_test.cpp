@@ -189,9 +189,87 @@ TEST_F(Headless, ScriptFileMustBeReadable) {
   EXPECT_NE(error.find("cannot read the script"), std::string::npos) << error;
   std::ofstream(out / "bad.txt") << "wait 1\ndance\n";
   EXPECT_FALSE(host::ReadScript((out / "bad.txt").string(), steps, error));
-  EXPECT_NE(error.find("bad.txt: script line 2"), std::string::npos) << error;
+  EXPECT_NE(error.find("bad.txt': script line 2"), std::string::npos) << error;
   std::ofstream(out / "good.txt") << "wait 1\nkey esc\n";
   EXPECT_TRUE(host::ReadScript((out / "good.txt").string(), steps, error)) << error;
+}
+
+// Numbers in a script are plain decimal, as in the options.
+TEST(Script, NumbersArePlainDecimal) {
+  for (const char* bad : {"wait 0x10\n", "wait +5\n", "wait 1.5\n", "wait 1e3\n", "mouse 0x1 2\n",
+                          "click 1 +2\n", "mouse 1e2 3\n", "wait 5ms\n", "wait -0\n"}) {
+    std::vector<host::ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(host::ParseScript(bad, steps, error)) << bad;
+  }
+  std::vector<host::ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(host::ParseScript("wait 010\nclick -5 007\n", steps, error)) << error;
+  EXPECT_EQ(steps[0].at_ns, 10'000'000);
+  EXPECT_EQ(steps[0].x, -5);
+  EXPECT_EQ(steps[0].y, 7);
+}
+
+// A script is read up to its limit, however endless the file.
+TEST_F(Headless, LongScriptsAreRefused) {
+  std::vector<host::ScriptStep> steps;
+  std::string error;
+  const std::string limit = std::to_string(host::kLongestScriptBytes);
+  EXPECT_FALSE(host::ReadScript("/dev/zero", steps, error));
+  EXPECT_EQ(error, "the script '/dev/zero' is longer than " + limit + " bytes");
+  std::string text = "wait 1\n";
+  text.resize(host::kLongestScriptBytes, '#');
+  std::ofstream(out / "full.txt") << text;
+  EXPECT_TRUE(host::ReadScript((out / "full.txt").string(), steps, error)) << error;
+  std::ofstream(out / "over.txt") << text << "\n";
+  EXPECT_FALSE(host::ReadScript((out / "over.txt").string(), steps, error));
+  EXPECT_NE(error.find("is longer than " + limit), std::string::npos) << error;
+}
+
+// The recordings are checked before anything runs: where they go, and that
+// no two files of the run are one.
+TEST_F(Headless, OutputsAreCheckedBeforeTheRun) {
+  fs::create_directories(out / "o");
+  std::ofstream(out / "script.txt") << "shot menu\n";
+  fs::create_hard_link(out / "script.txt", out / "linked.wav");
+  const std::string o = (out / "o").string(), d = out.string();
+  const struct {
+    std::string wav, heard, script_text;
+    std::string said;  // empty: accepted
+  } cases[] = {
+      {d + "/a.wav", d + "/b.wav", "shot menu\n", ""},
+      {"", "", "shot menu\nshot menu\n", ""},  // a shot taken again
+      {o + "/menu.wav", "", "shot menu\n", ""},
+      {d, "", "", "it is a folder"},
+      {"", d + "/missing/a.wav", "", "there is no folder"},
+      {o + "/final.png", "", "", "--wav and final.png are one file"},
+      {o + "/../o/speaker.wav", "", "", "--wav and speaker.wav are one file"},
+      {d + "/x.wav", d + "/./x.wav", "", "--wav and --wav-heard are one file"},
+      {d + "/script.txt", "", "", "--wav and the script are one file"},
+      {d + "/linked.wav", "", "", "--wav and the script are one file"},
+      {o + "/menu.png", "", "shot menu\n", "--wav and shot menu are one file"},
+      {"", "", "shot final\n", "final.png and shot final are one file"},
+      {"", "", "shot speaker\n", "speaker.txt and shot speaker are one file"},
+  };
+  for (const auto& c : cases) {
+    host::Options options;
+    options.out_dir = o;
+    options.wav = c.wav;
+    options.wav_heard = c.heard;
+    options.script = (out / "script.txt").string();
+    std::vector<host::ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(host::ParseScript(c.script_text, steps, error)) << error;
+    const bool ok = host::CheckOutputs(options, steps, error);
+    const std::string line = c.wav + " " + c.heard + " " + c.script_text;
+    if (c.said.empty()) {
+      EXPECT_TRUE(ok) << line << ": " << error;
+      continue;
+    }
+    EXPECT_FALSE(ok) << line;
+    EXPECT_NE(error.find(c.said), std::string::npos) << line << ": " << error;
+  }
+  for (const auto& entry : fs::directory_iterator(out / "o")) ADD_FAILURE() << entry.path();
 }
 
 TEST_F(Headless, OutputFolderIsMadeOrRefused) {
@@ -203,6 +281,14 @@ TEST_F(Headless, OutputFolderIsMadeOrRefused) {
   EXPECT_FALSE(host::MakeOutputFolder((out / "file").string(), error));
   EXPECT_FALSE(host::MakeOutputFolder((out / "file" / "sub").string(), error));
   EXPECT_NE(error.find("cannot make the output folder"), std::string::npos) << error;
+  // A folder that takes no files, even from root.
+  if (fs::is_directory("/proc/self")) {
+    EXPECT_FALSE(host::MakeOutputFolder("/proc/self", error));
+    EXPECT_EQ(error.find("cannot write into the output folder '/proc/self': "), 0u) << error;
+  }
+  // The check leaves nothing behind.
+  EXPECT_TRUE(host::MakeOutputFolder((out / "a").string(), error)) << error;
+  EXPECT_TRUE(fs::is_empty(out / "a" / "b"));
 }
 
 }  // namespace

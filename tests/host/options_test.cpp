@@ -19,19 +19,46 @@ bool Parse(std::vector<std::string> args, host::Options& options, std::string& e
 // into an undefined conversion.
 TEST(Options, MaxSecondsMustFitTheClock) {
   for (const std::string bad :
-       {"nan", "inf", "-inf", "1e10", "1e300", "0", "-5", "", "5s", "100000001"}) {
+       {"nan", "inf", "-inf", "1e10", "1e300", "0", "-5", "", "5s", "100000001", "1e8", "1e-300",
+        " 5", "+5", "0x10", "5.", ".5", "1.2.3", "0.0"}) {
     host::Options options;
     std::string error;
     EXPECT_FALSE(Parse({"--headless", "--script", "s", "--max-seconds", bad}, options, error))
         << bad;
     EXPECT_NE(error.find("--max-seconds"), std::string::npos) << error;
   }
-  for (const auto& [text, seconds] : {std::pair{"0.5", 0.5}, {"3600", 3600.0}, {"1e8", 1e8}}) {
+  for (const auto& [text, seconds] :
+       {std::pair{"0.5", 0.5}, {"3600", 3600.0}, {"100000000", 1e8}, {"007.250", 7.25}}) {
     host::Options options;
     std::string error;
     EXPECT_TRUE(Parse({"--headless", "--script", "s", "--max-seconds", text}, options, error))
         << error;
     EXPECT_EQ(options.max_seconds, seconds);
+  }
+}
+
+// Numbers are plain: decimal, the card's port plain hexadecimal digits.
+TEST(Options, NumbersArePlain) {
+  const struct {
+    const char* option;
+    const char* value;
+    bool ok;
+  } cases[] = {
+      {"--heap-kb", "560", true},           {"--heap-kb", "0", true},
+      {"--heap-kb", "0640", true},          {"--heap-kb", " 5", false},
+      {"--heap-kb", "5 ", false},           {"--heap-kb", "+5", false},
+      {"--heap-kb", "0x10", false},         {"--heap-kb", "-0", false},
+      {"--heap-kb", "1e2", false},          {"--heap-kb", "", false},
+      {"--heap-kb", "641", false},          {"--sound-card-port", "220", true},
+      {"--sound-card-port", "26a", false},  {"--sound-card-port", "0x220", false},
+      {"--sound-card-port", "+220", false}, {"--sound-card-port", " 220", false},
+      {"--sound-card-port", "-220", false},
+  };
+  for (const auto& c : cases) {
+    host::Options options;
+    std::string error;
+    EXPECT_EQ(Parse({c.option, c.value}, options, error), c.ok)
+        << c.option << " '" << c.value << "'";
   }
 }
 
@@ -43,6 +70,10 @@ TEST(Options, UnknownOptionsAreShownCut) {
   EXPECT_EQ(error, "unknown option '--" + std::string(38, 'x') + "...'");
   EXPECT_FALSE(Parse({"\x1B[2J"}, options, error));
   EXPECT_EQ(error, "unknown option '\\x1B[2J'");
+  // A bad value too (found by options_fuzz).
+  EXPECT_FALSE(Parse({"--sound-filter", "\x1B[2J" + std::string(100, 'x')}, options, error));
+  EXPECT_EQ(error, "--sound-filter takes sb1 sb2 sbpro clean off, not '\\x1B[2J" +
+                       std::string(36, 'x') + "...'");
 }
 
 TEST(Options, ExportAndForce) {

@@ -42,8 +42,8 @@ namespace {
 // Runs program (a command, quoted as needed) on the tour's script in dir.
 int RunIn(const fs::path& dir, const std::string& program, const std::string& options) {
   const std::string command = "cd '" + dir.string() + "' && " + program +
-                              " --headless --script tour.script --out . --wav card.wav " +
-                              options + " >stdout.txt 2>stderr.txt";
+                              " --headless --script tour.script --out . --wav card.wav " + options +
+                              " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -60,7 +60,8 @@ std::string Bytes(const fs::path& path, bool console) {
 // bytes, and the twin must have no others.
 void ExpectSameFiles(const fs::path& dir, const fs::path& twin) {
   std::vector<std::string> names, twin_names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   for (const auto& entry : fs::directory_iterator(twin))
     twin_names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "command.h"
 #include "host/read_file.h"
 
 namespace fs = std::filesystem;
@@ -255,9 +256,15 @@ TEST(Tour, MusicFileMissingEndsWithOne) {
 TEST(Tour, DataFileMissingAtTheEnd) {
   const TourResult t = RunTour("missing", ToTopMenu() + "delete vok.snd\nkey esc\nwait 3000\n");
   EXPECT_EQ(t.exit_code, 2);
-  EXPECT_NE(t.Text("final").find("  Runtime Error 2 at "), std::string::npos);
-  EXPECT_TRUE(t.Exists("vokissue.idx"));
-  EXPECT_TRUE(t.Exists("vokissue.txt"));
+  const std::string text = t.Text("final");
+  const size_t at = text.find("  Runtime Error 2 at ");
+  ASSERT_NE(at, std::string::npos);
+  // The report's line on stderr too, and the other files gone after it.
+  EXPECT_EQ(FileText(t.dir / "stderr.txt"),
+            "vok: " + text.substr(at + 2, text.find('\n', at) - at - 2) +
+                "\nvok: vok.snd was already gone\n");
+  EXPECT_FALSE(t.Exists("vokissue.idx"));
+  EXPECT_FALSE(t.Exists("vokissue.txt"));
 }
 
 // The reader asked to leave: what is still there goes, one line says what
@@ -289,6 +296,94 @@ TEST(Tour, QuitFromOutsideCleansUp) {
   for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) EXPECT_FALSE(t.Exists(name));
   EXPECT_EQ(t.Text("final").find("Runtime"), std::string::npos);
   EXPECT_EQ(FileText(t.dir / "stderr.txt"), "");
+}
+
+// An extraction that fails part-way ends with the run-time's line, on the
+// screen and on stderr, and takes the files it wrote with it.
+TEST(Tour, ExtractionThatFailsPartWayLeavesNothing) {
+  const TourResult t = RunTour("extract-partway", "wait 1000\n", "", [](const fs::path& dir) {
+    fs::create_directory(dir / "vokissue.txt");
+  });
+  EXPECT_EQ(t.exit_code, 5);
+  const std::vector<std::string> lines = t.Lines("final");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1].find("Runtime error 5 at "), 0u) << lines[1];
+  EXPECT_EQ(FileText(t.dir / "stderr.txt"), "vok: " + lines[1] + "\n");
+  EXPECT_FALSE(t.Exists("vok.snd"));
+  EXPECT_FALSE(t.Exists("vokissue.idx"));
+  EXPECT_TRUE(fs::is_directory(t.dir / "vokissue.txt"));  // not the run's to remove
+}
+
+// The terminal closed (SIGHUP), like SIGINT and SIGTERM, is a quit: the data
+// files go, the final screen is written, the exit code is 0.
+TEST(Tour, SignalsFromOutsideQuitCleanly) {
+  for (const char* signal : {"HUP", "INT", "TERM"}) {
+    const fs::path dir = fs::temp_directory_path() / ("vok-tour-signal-" + std::string(signal));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "tour.script") << "wait 100000000\n";
+    // Waits (at most 60 s) until the magazine runs with its files written.
+    const std::string command = "cd '" + dir.string() + "' && ('" + VOK_PROGRAM +
+                                "' --headless --script tour.script 2>stderr.txt & pid=$!; n=0; "
+                                "while [ ! -e vokissue.txt ] && [ $n -lt 600 ]; do sleep 0.1; "
+                                "n=$((n+1)); done; sleep 0.2; kill -" +
+                                signal + " $pid; wait $pid; echo $?)";
+    int code = -1;
+    const std::string said = RunCommand(command, &code);
+    EXPECT_EQ(said, "0\n") << signal;
+    for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) {
+      EXPECT_FALSE(fs::exists(dir / name)) << signal << " " << name;
+    }
+    EXPECT_TRUE(fs::exists(dir / "final.png")) << signal;
+    EXPECT_EQ(FileText(dir / "stderr.txt"), "") << signal;
+  }
+}
+
+// A closed standard error (a pipe whose reader is gone) does not end the
+// run when the magazine has something to say there.
+TEST(Tour, ClosedStandardErrorDoesNotEndTheRun) {
+  const fs::path dir = fs::temp_directory_path() / "vok-tour-closed-stderr";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "tour.script") << ToTopMenu() << "delete vokissue.idx\nwait 100\n";
+  const std::string command = "cd '" + dir.string() + "' && { ('" + VOK_PROGRAM +
+                              "' --headless --script tour.script; echo $? >code.txt) 2>&1 "
+                              ">/dev/null | true; }";
+  RunCommand(command);
+  EXPECT_EQ(FileText(dir / "code.txt"), "0\n");
+  EXPECT_TRUE(fs::exists(dir / "final.png"));
+  for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) {
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
+}
+
+// A recording that cannot be written at the end is named with its reason,
+// leaves nothing, and ends the run with 1.
+TEST(Tour, RecordingThatCannotBeWrittenAtTheEnd) {
+  const TourResult t = RunTour("full-disk", "wait 100\n", "--wav-heard /dev/full");
+  EXPECT_EQ(t.exit_code, 1);
+  EXPECT_EQ(FileText(t.dir / "stderr.txt"),
+            "vok: cannot write '/dev/full': No space left on device\n");
+  EXPECT_TRUE(t.Exists("final.png"));
+}
+
+// Outputs that cannot work are refused before anything runs, with 2.
+TEST(Tour, OutputsAreRefusedBeforeTheRun) {
+  const struct {
+    const char* options;
+    const char* said;
+  } cases[] = {
+      {"--wav-heard final.png", "vok: --wav-heard and final.png are one file, './final.png'\n"},
+      {"--wav-heard .", "vok: --wav-heard cannot write '.': it is a folder\n"},
+      {"--out /proc/self", "vok: cannot write into the output folder '/proc/self': "},
+  };
+  for (const auto& c : cases) {
+    const TourResult t = RunTour("refused", "wait 100\n", c.options);
+    EXPECT_EQ(t.exit_code, 2) << c.options;
+    EXPECT_EQ(FileText(t.dir / "stderr.txt").find(c.said), 0u) << FileText(t.dir / "stderr.txt");
+    EXPECT_FALSE(t.Exists("vok.snd")) << c.options;
+    EXPECT_FALSE(t.Exists("card.wav")) << c.options;
+  }
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "power_on.h"
 #include "embedded/files.h"
-#include "vga/pointer.h"
 #include "music/player.h"
 #include "pc/clock.h"
 #include "pc/console.h"
@@ -23,8 +21,10 @@
 #include "pc/memory.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
+#include "power_on.h"
 #include "shell/vok.h"
 #include "vga/palette.h"
+#include "vga/pointer.h"
 
 namespace {
 
@@ -253,7 +253,9 @@ TEST_F(Shell, ErrorReportPrintsTheLocationAsUnsignedDecimals) {
   }
 }
 
-TEST_F(Shell, ErrorReportStopsTheMusicAndLeavesTheDataFiles) {
+// Once the report is up, nothing of the run stays behind, and the standard
+// error says why it ended.
+TEST_F(Shell, ErrorReportStopsTheMusicAndRemovesTheDataFiles) {
   ExtractFiles();
   InitPlayer();
   const pc::FarPtr bios_timer = pc::GetIntVec(8);
@@ -263,13 +265,17 @@ TEST_F(Shell, ErrorReportStopsTheMusicAndLeavesTheDataFiles) {
   ASSERT_TRUE(MusicPlaying);
   ASSERT_NE(pc::TimerDivisor(), 65536u);
 
+  std::filesystem::remove(directory_ / "vokissue.txt");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(pc::RunProgram(&StopWithHalt1), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vok: Runtime Error 1 at 0:0\nvok: vokissue.txt was already gone\n");
   EXPECT_FALSE(MusicPlaying);
   EXPECT_EQ(pc::TimerDivisor(), 65536u);
   EXPECT_EQ(pc::GetIntVec(8), bios_timer);
   EXPECT_EQ(Row(4), "  Runtime Error 1 at 0:0");
   for (const char* name : {"vok.snd", "vokissue.idx", "vokissue.txt"}) {
-    EXPECT_TRUE(std::filesystem::exists(directory_ / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(directory_ / name)) << name;
   }
 }
 

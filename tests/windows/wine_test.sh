@@ -3,9 +3,10 @@
 # the same archive from --export, the same messages and exit codes for bad
 # input and the same --version and --help, the version information of
 # vok.exe's resources, a folder with non-ASCII letters in its name, Ctrl+C
-# in a console, and the window under Xvfb: keys reach the menu, F12's screenshot equals
-# the headless snapshot of the same screen, and closing the window removes
-# the data files and exits 0.
+# in a console, and the window under Xvfb: keys reach a review page, F12's
+# screenshot equals the headless snapshot of the same screen, F11 records
+# what is heard into the current folder, and closing the window, or logging
+# off, removes the data files and exits 0.
 #   wine_test.sh VOK.EXE VOK X_WINDOW COMPARE_SHOT
 set -euo pipefail
 . "$(dirname "$0")/wine_env.sh" "$1"
@@ -17,6 +18,20 @@ fail() { echo "FAIL: $*"; exit 1; }
 # What a console shows, less a Windows console's CR before each LF.
 same_output() { cmp -s <(tr -d '\r' <"$1") "$2"; }
 data_files_gone() { [ ! -e "$1/vok.snd" ] && [ ! -e "$1/vokissue.idx" ] && [ ! -e "$1/vokissue.txt" ]; }
+# The window program in this folder, playing into SDL's disk driver in real
+# time (a device with a clock); its process is $pid.
+start_window() {
+  (export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=device.raw; eval "exec $wine" >out.txt 2>err.txt) &
+  pid=$!
+}
+ends_cleanly() {
+  for _ in $(seq 100); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+  kill -0 $1 2>/dev/null && { kill -KILL $1; fail "$2 did not end vok.exe"; }
+  local code
+  set +e; wait $1; code=$?; set -e
+  [ $code -eq 0 ] || fail "$2: exit code $code ($(cat err.txt))"
+  data_files_gone . || fail "$2 left data files behind"
+}
 
 # Every Wine program of this test on one X server: Wine's session (its
 # server and desktop) takes the display of its first program, so one left
@@ -40,7 +55,9 @@ printf 'wait 100\nfly away\n' >bad.script
 printf 'wait 100\n' >ok.script
 cases=("--bogus" "--headless --script bad.script" "--headless --script missing.script"
        "--max-seconds x" "--sound-card-port 300" "--export ok.script"
-       "--headless --script ok.script --out ok.script/shots" "--version" "--help")
+       "--headless --script ok.script --out ok.script/shots" "--max-seconds 0x10"
+       "--headless --script ok.script --wav ok.script" "--headless --script ok.script --wav-heard final.png"
+       "--version" "--help")
 for args in "${cases[@]}"; do
   set +e
   "$vok" $args >linux.out 2>linux.err; linux=$?
@@ -102,9 +119,7 @@ mkdir -p headless window
   >tour.script && "$vok" --headless --script tour.script --out . >/dev/null)
 cd window
 key() { xdotool search --name '^VOK$' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
-# SDL's disk driver plays in real time into a file (a device with a clock).
-(export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=device.raw; eval "exec $wine" >out.txt 2>err.txt) &
-pid=$!
+start_window
 # Wine starts more slowly than Linux: the prompt is there once the window is.
 for _ in $(seq 300); do xdotool search --name '^VOK$' >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool search --name '^VOK$' >/dev/null 2>&1 || fail "vok.exe opened no window ($(cat err.txt))"
@@ -115,12 +130,27 @@ key F12; sleep 1.5
 shots=(vok-*.png)
 [ -e "${shots[0]}" ] || fail "F12 under Wine wrote no screenshot"
 "$compare" "${shots[0]}" ../headless/page1.png || fail "F12 under Wine differs from the headless snapshot"
+key F11; sleep 2; key F11; sleep 1
+recordings=(vok-*.wav)
+[ -e "${recordings[0]}" ] || fail "F11 under Wine wrote no recording"
+seconds=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^Length/ {print $3}')
+awk -v s="$seconds" 'BEGIN { exit !(s > 1 && s < 4) }' || fail "the F11 recording lasts $seconds s"
+rms=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}')
+awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "the F11 recording is silent (RMS $rms)"
 [ -e vok.snd ] || fail "the window's data files were never written"
 "$x_window" close || fail "cannot close the window"
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "closing the window did not end vok.exe"; }
-set +e; wait $pid; code=$?; set -e
-[ $code -eq 0 ] || fail "closing the window: exit code $code ($(cat err.txt))"
-data_files_gone . || fail "closing the window left data files behind"
-echo "the window: a review page by keys, F12 equals the headless snapshot, closed with exit 0"
+ends_cleanly $pid "closing the window"
+echo "the window: a review page by keys, F12 equals the headless snapshot, F11 recorded ${seconds} s of music (RMS $rms), closed with exit 0"
+cd "$work"
+
+# 6. Logging off (Wine's end of the session: WM_QUERYENDSESSION and
+# WM_ENDSESSION to every window, the console's CTRL_LOGOFF_EVENT) while the
+# window waits at the start-up prompt.
+mkdir -p logoff && cd logoff
+start_window
+for _ in $(seq 100); do [ -e vokissue.txt ] && break; sleep 0.1; done
+[ -e vokissue.txt ] || fail "the window's data files were never written"
+wineboot --end-session >/dev/null 2>&1 || true
+ends_cleanly $pid "the end of the session"
+echo "logging off: exit 0, data files removed"
 echo "wine test passed"

@@ -87,7 +87,8 @@ void Put(std::vector<unsigned char>& out, uint32_t value, int bytes) {
 std::vector<unsigned char> Ico(const Rgba& big) {
   constexpr int kSizes[] = {16, 32, 48, kSize};
   std::vector<std::vector<unsigned char>> images;
-  for (int size : kSizes) images.push_back(EncodePng(size == kSize ? big : Shrink(big, size), size));
+  for (int size : kSizes)
+    images.push_back(EncodePng(size == kSize ? big : Shrink(big, size), size));
   std::vector<unsigned char> out;
   Put(out, 0, 2);
   Put(out, 1, 2);  // an icon

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/cp437.h"
+#include "host/parse_number.h"
 #include "host/read_file.h"
 #include "vga/text_escapes.h"
 
@@ -112,16 +113,6 @@ struct Review {
   std::vector<std::string> lines;  // code page 437, escapes stored
 };
 
-bool ParseNumber(std::string_view text, int64_t limit, int64_t& value) {
-  if (text.empty() || text.size() > 10) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return value <= limit;
-}
-
 std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string_view line,
                             bool (&seen)[kFieldCount], Review& review) {
   const std::string where = Where(file, line_number);
@@ -151,7 +142,7 @@ std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string
     return "";
   }
   int64_t number = 0;
-  if (!ParseNumber(value, field.limit, number)) {
+  if (!host::ParseNumber(value, 0, field.limit, number)) {
     return where + field.key + " must be a whole number from 0 to " + std::to_string(field.limit) +
            ", not \"" + std::string(value) + "\"";
   }

@@ -43,7 +43,10 @@ int main(int argc, char** argv) {
       }
       options.rate_hz = uint32_t(rate_hz);
     } else if (arg == "--seconds" && has_value) {
-      options.limit_s = std::strtod(argv[++i], nullptr);
+      if (!host::ParseSeconds(argv[++i], 0, 1e6, options.limit_s)) {
+        std::fprintf(stderr, "modrender: --seconds takes a number of seconds\n");
+        return 2;
+      }
     } else if (arg == "--loop") {
       options.stop_at_loop = true;
     } else if (module_path.empty() && arg[0] != '-') {
@@ -76,8 +79,9 @@ int main(int argc, char** argv) {
                  result.load_result == 1 ? "cannot be opened" : "not enough memory");
     return 1;
   }
-  if (!host::WriteWav8(wav_path, result.output_rate_hz, samples)) {
-    std::fprintf(stderr, "modrender: cannot write %s\n", wav_path.c_str());
+  std::string reason;
+  if (!host::WriteWav8(wav_path, result.output_rate_hz, samples, reason)) {
+    std::fprintf(stderr, "modrender: cannot write %s: %s\n", wav_path.c_str(), reason.c_str());
     return 1;
   }
   std::printf("rows %u ticks %llu samples %zu rate %u Hz%s\n", result.rows,

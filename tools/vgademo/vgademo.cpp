@@ -36,8 +36,9 @@ bool failed = false;
 
 void WriteImage(const std::string& name, const host::Image& img) {
   const std::string path = out_dir + "/" + name + ".png";
-  if (!host::WritePng(path, host::ScaleImage(img, 2, 2))) {
-    std::fprintf(stderr, "vgademo: cannot write %s\n", path.c_str());
+  std::string reason;
+  if (!host::WritePng(path, host::ScaleImage(img, 2, 2), reason)) {
+    std::fprintf(stderr, "vgademo: cannot write %s: %s\n", path.c_str(), reason.c_str());
     failed = true;
   }
 }
@@ -50,8 +51,10 @@ void Closeup(const std::string& name, int left, int top, int width, int height, 
     std::memcpy(&part.rgb[size_t(y) * width * 3],
                 &screen.rgb[(size_t(top + y) * screen.width + left) * 3], size_t(width) * 3);
   }
-  if (!host::WritePng(out_dir + "/" + name + ".png", host::ScaleImage(part, scale, scale))) {
-    std::fprintf(stderr, "vgademo: cannot write %s.png\n", name.c_str());
+  std::string reason;
+  if (!host::WritePng(out_dir + "/" + name + ".png", host::ScaleImage(part, scale, scale),
+                      reason)) {
+    std::fprintf(stderr, "vgademo: cannot write %s.png: %s\n", name.c_str(), reason.c_str());
     failed = true;
   }
 }

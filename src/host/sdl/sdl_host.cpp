@@ -307,8 +307,9 @@ void SdlHost::ToggleRecording() {
 
 void SdlHost::WriteRecording(std::vector<int16_t> samples) const {
   const std::string name = TimeStampedName("wav");
-  if (!WriteWav16(name, pacer_.device_rate_hz, samples))
-    std::fprintf(stderr, "vok: cannot write the recording %s\n", name.c_str());
+  std::string error;
+  if (!WriteWav16(name, pacer_.device_rate_hz, samples, error))
+    std::fprintf(stderr, "vok: cannot write the recording %s: %s\n", name.c_str(), error.c_str());
 }
 
 void SdlHost::PlaceMouse(int window_x, int window_y) {
@@ -323,8 +324,12 @@ void SdlHost::ToggleFullscreen() {
 
 void SdlHost::Screenshot() {
   // 4:3 in both modes, 320x200 by whole pixels (5x6).
-  WritePng(TimeStampedName("png"),
-           ScaleSharp(RenderDisplay(pc::Now()), kScreenshotWidth, kScreenshotHeight));
+  std::string error;
+  const std::string name = TimeStampedName("png");
+  if (!WritePng(name, ScaleSharp(RenderDisplay(pc::Now()), kScreenshotWidth, kScreenshotHeight),
+                error)) {
+    std::fprintf(stderr, "vok: cannot write the screenshot %s: %s\n", name.c_str(), error.c_str());
+  }
 }
 
 void SdlHost::PumpEvents() {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
 #include "host/display.h"
 #include "host/keys.h"
 #include "host/output_stage.h"
@@ -387,11 +386,8 @@ extern "C" {
 
 // A character typed (a Unicode code point), as its code page 437 key.
 EMSCRIPTEN_KEEPALIVE void vok_key_text(uint32_t code_point) {
-  uint8_t byte = 0;
   host::BiosKey key;
-  if (!host::Cp437ForUnicode(char32_t(code_point), byte)) return;
-  if (!host::KeyForChar(byte, key)) key = host::BiosKey{byte, 0};
-  pc::PushKey(key.ascii, key.scan);
+  if (host::KeyForTyped(char32_t(code_point), key)) pc::PushKey(key.ascii, key.scan);
 }
 
 // A key by its name in the headless scripts (esc, enter, f1, alt+x, ...);

@@ -5,7 +5,7 @@
 # same screens as the headless host's at the same points, what its F11
 # recorded must have the spectrum shape of the headless host's --wav-heard
 # of the same tour, and no data file may be left behind; closing the window
-# mid-run, SIGTERM, and SIGINT at the prompt must end it cleanly too. On a
+# mid-run, SIGTERM, SIGHUP, and SIGINT at the prompt must end it cleanly too. On a
 # display that shares no memory with the program (as a remote one), the
 # window must show the same.
 # The text-mode screen, blinking, must show as the headless host draws it.
@@ -123,12 +123,13 @@ tour() {
     fail "what the window played has another spectrum than the headless --wav-heard"
 }
 
-# 2. Closing the window mid-run, and SIGTERM, leave no data files; SIGINT
+# 2. Closing the window mid-run, SIGTERM and SIGHUP (the terminal closed)
+# leave no data files; SIGINT
 # reaches a window that waits (at the prompt, for a key).
 quit() {
   in_part quit "$(display_of quit)"
   local how pid
-  for how in close term; do
+  for how in close TERM HUP; do
     mkdir -p $how && cd $how
     "$vok" >/dev/null 2>&1 &
     pid=$!
@@ -136,7 +137,7 @@ quit() {
     key n
     sleep 4
     [ -e vok.snd ] || fail "$how: the data files were never written"
-    if [ $how = close ]; then "$x_window" close || fail "cannot close the window"; else kill -TERM $pid; fi
+    if [ $how = close ]; then "$x_window" close || fail "cannot close the window"; else kill -$how $pid; fi
     ended $pid || fail "$how: vok ended with $?"
     data_files_gone . || fail "$how: data files left behind"
     cd ..

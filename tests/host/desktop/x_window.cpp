@@ -58,7 +58,8 @@ bool Grab(Display* d, Window w, const char* path) {
     }
   }
   XDestroyImage(image);
-  return host::WritePng(path, out);
+  std::string error;
+  return host::WritePng(path, out, error);
 }
 
 }  // namespace
