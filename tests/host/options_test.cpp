@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -120,6 +121,21 @@ TEST(Options, ExportHearsTheChosenFilter) {
   std::string error;
   ASSERT_TRUE(Parse({"--export", "out", "--sound-filter", "clean"}, options, error)) << error;
   EXPECT_EQ(options.sound_filter, host::SoundFilter::kClean);
+}
+
+// --version and --help ask for text, not a run; either goes with anything.
+TEST(Options, VersionAndHelp) {
+  for (const auto& [args, version, help] :
+       {std::tuple{std::vector<std::string>{"--version"}, true, false},
+        {{"--help"}, false, true},
+        {{"-h", "--version"}, true, true},
+        {{"--no-sound-card"}, false, false}}) {
+    host::Options options;
+    std::string error;
+    ASSERT_TRUE(Parse(args, options, error)) << error;
+    EXPECT_EQ(options.version, version) << testing::PrintToString(args);
+    EXPECT_EQ(options.help, help) << testing::PrintToString(args);
+  }
 }
 
 }  // namespace

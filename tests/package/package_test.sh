@@ -37,6 +37,7 @@ cmp -s "$deb" "$work/cpack2/$(basename "$deb")" || fail "two packages of one bui
 dates=$(dpkg-deb -c "$deb" | awk '{print $4, $5}' | sort -u)
 [ "$dates" = "1994-06-01 00:00" ] || fail "the package's files are dated $dates"
 version=$("$vok" --version)
+[ "$("$vok" --help | head -1)" = "$version" ] || fail "--help does not start with $version"
 [ "$(basename "$deb")" = "vok_${version#vok }_amd64.deb" ] ||
   fail "the package $(basename "$deb") is not named for $version"
 
