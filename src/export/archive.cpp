@@ -6,7 +6,7 @@
 #include "embedded/files.h"
 #include "export/export.h"
 #include "export/html.h"
-#include "export/issue_facts.h"
+#include "issue_data.h"
 #include "export/music.h"
 #include "export/names.h"
 #include "export/sha256.h"

@@ -45,32 +45,6 @@ std::string Where(const SourceFile& file, int line) {
   return file.name + ":" + std::to_string(line) + ": ";
 }
 
-// Decodes one UTF-8 character at `pos`; 0xFFFFFFFF for a bad sequence.
-char32_t NextCodePoint(std::string_view s, size_t& pos) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(pos);
-  int extra = 0;
-  char32_t c = 0;
-  if (lead < 0x80) {
-    c = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    c = lead & 0x1F;
-    extra = 1;
-  } else if ((lead & 0xF0) == 0xE0) {
-    c = lead & 0x0F;
-    extra = 2;
-  } else {
-    pos = s.size();
-    return 0xFFFFFFFF;
-  }
-  ++pos;
-  for (int i = 0; i < extra; ++i, ++pos) {
-    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFFFFFF;
-    c = (c << 6) | (byte(pos) & 0x3F);
-  }
-  return c;
-}
-
 void PutNumber(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
   const auto u = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(u >> (8 * i));
@@ -233,24 +207,14 @@ std::string ParseReview(const SourceFile& file, Review& review) {
 }  // namespace
 
 bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
-  out.clear();
-  for (size_t pos = 0; pos < utf8.size();) {
-    const char32_t c = NextCodePoint(utf8, pos);
-    if (c == 0xFFFFFFFF) {
-      error = "the text is not valid UTF-8";
-      return false;
-    }
-    int byte = -1;
-    for (int b = 0x20; b < 256 && byte < 0; ++b) {
-      if (host::kCp437[b] == c) byte = b;
-    }
-    if (byte < 0 || byte == kColourEscape || byte == kStyleEscape) {
+  if (!host::Utf8ToCp437(utf8, out, error)) return false;
+  for (const char byte : out) {
+    if (uint8_t(byte) == kColourEscape || uint8_t(byte) == kStyleEscape) {
       char hex[16] = {};
-      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(host::kCp437[uint8_t(byte)]));
       error = std::string("character ") + hex + " is not a printable code page 437 character";
       return false;
     }
-    out += char(byte);
   }
   return true;
 }

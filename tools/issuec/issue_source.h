@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/issue_names.h"
+#include "issue_data.h"
 
 constexpr int kRecordSize = 403;
 constexpr int kTextLineSize = 60;
@@ -46,7 +46,7 @@ constexpr int kFirstLineOffset = 0;
 constexpr int kLineCountOffset = 221;
 
 // The names the record numbers refer to are the program's own
-// (content/issue_names.h).
+// (issue_data.h, made from the issue's manifest).
 
 struct SourceFile {
   std::string name;  // shown in messages
