@@ -36,20 +36,18 @@ std::string Edited(const std::string& from, const std::string& to) {
   return text;
 }
 
-// A folder with the manifest and the shipped articles and ANSI screen.
+// A copy of the shipped folder, with its manifest replaced.
 fs::path FolderWith(const std::string& manifest) {
   const fs::path dir = FreshDirForThisTest("kit");
+  fs::copy(ShippedIssue(), dir, fs::copy_options::recursive);
   std::ofstream(dir / "issue.txt", std::ios::binary) << manifest;
-  for (const char* sub : {"articles", "ansi"}) {
-    fs::copy(ShippedIssue() / sub, dir / sub, fs::copy_options::recursive);
-  }
   return dir;
 }
 
 std::string Lines(const fs::path& dir) {
   std::string out;
   for (const manifest::Diagnostic& d : CheckIssueFolder(dir)) {
-    out += fs::path(d.file).filename().string() + ":" + std::to_string(d.line) + ":" +
+    out += fs::relative(d.file, dir).generic_string() + ":" + std::to_string(d.line) + ":" +
            std::to_string(d.column) + ": " + d.message + "\n";
   }
   return out;
@@ -152,4 +150,40 @@ TEST(KitCheck, AllBrokenRulesInOneRunAndExitCodes) {
   EXPECT_EQ(code, 0);
   RunCommand(kit + "frobnicate x 2>/dev/null", &code);
   EXPECT_EQ(code, 2);
+}
+
+TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
+  struct Case {
+    const char* file;
+    const char* from;  // a line of the shipped file ("" for the whole file)
+    std::string to;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"reviews/00-tunnel-fury.txt", "playability: 8", "playability: 80",
+       "reviews/00-tunnel-fury.txt:18:0: playability must be a whole number from 0 to 10, not "
+       "\"80\"\n"},
+      {"reviews/03-skyhawk-vanguard.txt", "reviewer: Nightjar", "",
+       "reviews/03-skyhawk-vanguard.txt:0:0: field \"reviewer\" is missing\n"},
+      {"articles/113-vok-review-policy.txt", "VOK Review Policy", std::string(51, 'x'),
+       "articles/113-vok-review-policy.txt:1:0: wider than 50 characters\n"},
+      {"music/vok.mod", "", "M.K.",
+       "music/vok.mod:0:0: size is 4 bytes, not 100368\n"
+       "music/vok.mod:0:0: too short for the header\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = FolderWith(ShippedManifest());
+    std::string text;
+    ASSERT_TRUE(host::ReadFile(dir / c.file, text)) << c.file;
+    if (*c.from == 0) {
+      text = c.to;
+    } else {
+      const size_t at = text.find(std::string(c.from) + "\n");
+      ASSERT_NE(at, std::string::npos) << c.from;
+      text.replace(at, std::string(c.from).size() + 1, c.to.empty() ? "" : c.to + "\n");
+    }
+    std::ofstream(dir / c.file, std::ios::binary) << text;
+    EXPECT_EQ(Lines(dir), c.expected) << c.file;
+    fs::remove_all(dir);
+  }
 }

@@ -1,10 +1,14 @@
 #include "folder_checks.h"
 
+#include <algorithm>
 #include <string>
 
+#include "article_rules.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
+#include "issue_source.h"
 #include "menu/menu_actions.h"
+#include "module.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +29,92 @@ bool HasPageFile(const fs::path& folder, int code, const std::string& ext) {
   return false;
 }
 
+// "file:line: message" (the review compiler's form) as a diagnostic.
+manifest::Diagnostic FromFileLine(const std::string& text) {
+  const size_t first = text.find(':');
+  const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+  int64_t line = 0;
+  if (second == std::string::npos ||
+      !host::ParseNumber(text.substr(first + 1, second - first - 1), 0, 1 << 30, line)) {
+    return {"", 0, 0, text};
+  }
+  const size_t message = text.find_first_not_of(' ', second + 1);
+  return {text.substr(0, first), int(line), 0, text.substr(message)};
+}
+
+// The first broken rule of each review source, each one compiled alone.
+void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
+  std::vector<SourceFile> sources;
+  const std::string error = ReadReviewFolder(folder.string(), sources);
+  if (!error.empty()) {
+    problems.push_back({folder.string(), 0, 0, error});
+    return;
+  }
+  if (sources.empty()) problems.push_back({folder.string(), 0, 0, "holds no review (at least 1)"});
+  if (sources.size() > size_t(kMaxRecords)) {
+    problems.push_back({folder.string(), 0, 0,
+                        std::to_string(sources.size()) + " reviews (at most " +
+                            std::to_string(kMaxRecords) + ")"});
+  }
+  for (const SourceFile& source : sources) {
+    IssueFiles files;
+    const std::string broken = CompileIssue({source}, IssueLimits{}, files);
+    if (!broken.empty()) problems.push_back(FromFileLine(broken));
+  }
+}
+
+// Each article of articles/ and each screen of ansi/ against the rule of
+// its page code.
+void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& problems) {
+  for (const char* sub : {"articles", "ansi"}) {
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir / sub, error)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+        files.push_back(entry.path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::string name = file.filename().string();
+      int64_t code = -1;
+      const ArticleRule* rule = nullptr;
+      if (host::ParseNumber(name.substr(0, name.find('-')), 0, 255, code)) {
+        rule = FindArticleRule(uint8_t(code));
+      }
+      if (rule == nullptr) {
+        problems.push_back({file.string(), 0, 0, "no page of the engine has this file's code"});
+        continue;
+      }
+      std::string text, block, broken;
+      host::ReadFile(file, text);
+      if (!BuildArticleBlock(*rule, text, block, broken)) {
+        int64_t line = 0;
+        const size_t colon = broken.find(": ");
+        if (broken.rfind("line ", 0) == 0 && colon != std::string::npos &&
+            host::ParseNumber(broken.substr(5, colon - 5), 0, 1 << 30, line)) {
+          problems.push_back({file.string(), int(line), 0, broken.substr(colon + 2)});
+        } else {
+          problems.push_back({file.string(), 0, 0, broken});
+        }
+      }
+    }
+  }
+}
+
+// Every broken rule of the song.
+void CheckSong(const fs::path& file, std::vector<manifest::Diagnostic>& problems) {
+  std::vector<uint8_t> bytes;
+  if (!host::ReadFile(file, bytes)) {
+    problems.push_back({file.string(), 0, 0, "cannot be read (every issue has its song)"});
+    return;
+  }
+  for (const std::string& broken : CheckModule(bytes)) {
+    problems.push_back({file.string(), 0, 0, broken});
+  }
+}
+
 }  // namespace
 
 std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
@@ -33,10 +123,9 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
   std::string text;
   if (!host::ReadFile(manifest_path, text)) {
     problems.push_back({manifest_path.string(), 0, 0, "cannot be read (every issue has one)"});
-    return problems;
   }
   manifest::Manifest m;
-  manifest::ReadManifest(manifest_path.string(), text, m, problems);
+  if (!text.empty()) manifest::ReadManifest(manifest_path.string(), text, m, problems);
   for (const manifest::Manifest::PageUse& page : m.pages) {
     const bool screen = page.action == kActionTextScreen;
     const char* folder = screen ? "ansi" : "articles";
@@ -46,5 +135,8 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
                               std::to_string(page.code) + "-*" + (screen ? ".ans" : ".txt")});
     }
   }
+  CheckReviews(dir / "reviews", problems);
+  CheckArticles(dir, problems);
+  CheckSong(dir / "music" / "vok.mod", problems);
   return problems;
 }
