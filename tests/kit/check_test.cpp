@@ -90,7 +90,7 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
       {"item 2.1: 1) Notes from the Editor | page 100", "item 2.1: " + long_text + " | page 100",
        "issue.txt:@:11: an item's text is 51 characters long (at most 50)\n"},
       {"item 2.1: 1) Notes from the Editor | page 100", "item 2.1: 1) Notes | page 99",
-       "issue.txt:@:27: page 99 has no file articles/99-*.txt\n"},
+       "issue.txt:@:27: page 99 has no file articles/099-*.txt\n"},
       {"item 3.2: 2) Static Line BBS [ANSI] | text screen 110",
        "item 3.2: 2) Static Line BBS [ANSI] | text screen 111",
        "issue.txt:@:51: page 111 has no file ansi/111-*.ans\n"},
@@ -184,6 +184,29 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
     }
     std::ofstream(dir / c.file, std::ios::binary) << text;
     EXPECT_EQ(Lines(dir), c.expected) << c.file;
+    fs::remove_all(dir);
+  }
+}
+
+TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
+  struct Case {
+    const char* remove;  // a file of the shipped folder taken away, or
+    const char* copy;    // copied to `to`
+    const char* to;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"articles/114-a-word-on-fakes.txt", nullptr, nullptr,
+       "issue.txt:79:37: page 114 has no file articles/114-*.txt\n"
+       "articles:0:0: has no file articles/114-*.txt (the engine carries page 114, 41 lines)\n"},
+      {nullptr, "reviews/10-blood-and-brass.txt", "reviews/11-blood-and-brass-again.txt",
+       "reviews:0:0: the issue has 12 reviews, expected 11\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = FolderWith(ShippedManifest());
+    if (c.remove) fs::remove(dir / c.remove);
+    if (c.copy) fs::copy_file(dir / c.copy, dir / c.to);
+    EXPECT_EQ(Lines(dir), c.expected);
     fs::remove_all(dir);
   }
 }

@@ -1,6 +1,7 @@
 #include "folder_checks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "article_rules.h"
@@ -13,6 +14,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The files a page code's article or screen is named by.
+std::string PageFilePattern(int code, bool screen) {
+  char name[32] = {};
+  std::snprintf(name, sizeof name, "%s/%03d-*%s", screen ? "ansi" : "articles", code,
+                screen ? ".ans" : ".txt");
+  return name;
+}
 
 // Whether `folder` holds a file NNN-....EXT whose number is `code`.
 bool HasPageFile(const fs::path& folder, int code, const std::string& ext) {
@@ -51,21 +60,34 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
     return;
   }
   if (sources.empty()) problems.push_back({folder.string(), 0, 0, "holds no review (at least 1)"});
-  if (sources.size() > size_t(kMaxRecords)) {
-    problems.push_back({folder.string(), 0, 0,
-                        std::to_string(sources.size()) + " reviews (at most " +
-                            std::to_string(kMaxRecords) + ")"});
-  }
+  bool each_good = true;
   for (const SourceFile& source : sources) {
     IssueFiles files;
     const std::string broken = CompileIssue({source}, IssueLimits{}, files);
     if (!broken.empty()) problems.push_back(FromFileLine(broken));
+    each_good = each_good && broken.empty();
   }
+  // Together they fill the index and text files the engine carries.
+  IssueFiles files;
+  const std::string broken =
+      each_good ? CompileIssue(sources, {VOK_ISSUE_TEXT_LINES, VOK_ISSUE_RECORDS}, files) : "";
+  if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
 }
 
 // Each article of articles/ and each screen of ansi/ against the rule of
 // its page code.
 void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& problems) {
+  // The engine carries one block for each of its page codes.
+  for (const ArticleRule& rule : ArticleRules) {
+    const bool screen = rule.kind == ArticleKind::Screen;
+    const char* sub = screen ? "ansi" : "articles";
+    if (!HasPageFile(dir / sub, rule.code, screen ? ".ans" : ".txt")) {
+      problems.push_back({(dir / sub).string(), 0, 0,
+                          "has no file " + PageFilePattern(rule.code, screen) +
+                              " (the engine carries page " + std::to_string(rule.code) + ", " +
+                              std::to_string(rule.line_count) + " lines)"});
+    }
+  }
   for (const char* sub : {"articles", "ansi"}) {
     std::error_code error;
     std::vector<fs::path> files;
@@ -131,8 +153,8 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
     const char* folder = screen ? "ansi" : "articles";
     if (!HasPageFile(dir / folder, page.code, screen ? ".ans" : ".txt")) {
       problems.push_back({manifest_path.string(), page.line, page.column,
-                          "page " + std::to_string(page.code) + " has no file " + folder + "/" +
-                              std::to_string(page.code) + "-*" + (screen ? ".ans" : ".txt")});
+                          "page " + std::to_string(page.code) + " has no file " +
+                              PageFilePattern(page.code, screen)});
     }
   }
   CheckReviews(dir / "reviews", problems);
