@@ -167,6 +167,8 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
        "reviews/03-skyhawk-vanguard.txt:0:0: field \"reviewer\" is missing\n"},
       {"articles/113-vok-review-policy.txt", "VOK Review Policy", std::string(51, 'x'),
        "articles/113-vok-review-policy.txt:1:0: wider than 50 characters\n"},
+      {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
+       "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
       {"music/vok.mod", "", "M.K.",
        "music/vok.mod:0:0: size is 4 bytes, not 100368\n"
        "music/vok.mod:0:0: too short for the header\n"},
@@ -201,11 +203,13 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
        "articles:0:0: has no file articles/114-*.txt (the engine carries page 114, 41 lines)\n"},
       {nullptr, "reviews/10-blood-and-brass.txt", "reviews/11-blood-and-brass-again.txt",
        "reviews:0:0: the issue has 12 reviews, expected 11\n"},
+      {nullptr, "art/intro_logo.png", "art/background.png",
+       "art/background.png:0:0: is 210x64, must be 320x200\n"},
   };
   for (const Case& c : cases) {
     const fs::path dir = FolderWith(ShippedManifest());
     if (c.remove) fs::remove(dir / c.remove);
-    if (c.copy) fs::copy_file(dir / c.copy, dir / c.to);
+    if (c.copy) fs::copy_file(dir / c.copy, dir / c.to, fs::copy_options::overwrite_existing);
     EXPECT_EQ(Lines(dir), c.expected);
     fs::remove_all(dir);
   }

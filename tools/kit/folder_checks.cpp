@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "art_folder.h"
 #include "article_rules.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
@@ -137,6 +138,23 @@ void CheckSong(const fs::path& file, std::vector<manifest::Diagnostic>& problems
   }
 }
 
+// Every broken rule of the pictures, font and balls.
+void CheckArt(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
+  ArtFolder art;
+  std::string error;
+  if (!LoadArtFolder(folder.string(), art, error)) {
+    const size_t colon = error.find(": ");
+    problems.push_back(
+        colon == std::string::npos
+            ? manifest::Diagnostic{folder.string(), 0, 0, error}
+            : manifest::Diagnostic{error.substr(0, colon), 0, 0, error.substr(colon + 2)});
+    return;
+  }
+  for (const std::string& broken : CheckArtwork(art.View())) {
+    problems.push_back({folder.string(), 0, 0, broken});
+  }
+}
+
 }  // namespace
 
 std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
@@ -159,6 +177,7 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
   }
   CheckReviews(dir / "reviews", problems);
   CheckArticles(dir, problems);
+  CheckArt(dir / "art", problems);
   CheckSong(dir / "music" / "vok.mod", problems);
   return problems;
 }

@@ -5,10 +5,10 @@
 // and every text screen an ANSI screen of ansi/, each file named for its
 // page code ("112-special-releases.txt"); then the first broken rule of
 // each review source of reviews/ (tools/issuec), every broken rule of each
-// article and screen (tools/articlec) and of the song music/vok.mod
-// (tools/composer). Each broken rule is one diagnostic, "file:line:column:
-// what is wrong (the limit)", line or column 0 where the rule concerns the
-// whole file or line; all of them are given, in the order of the files.
+// article and screen (tools/articlec), of the art of art/ (tools/art) and
+// of the song music/vok.mod (tools/composer). Each broken rule is one diagnostic,
+// "file:line:column: what is wrong (the limit)", line or column 0 where the rule concerns the whole
+// file or line; all of them are given, in the order of the files.
 #include <filesystem>
 #include <vector>
 
