@@ -62,6 +62,29 @@ TEST(KitBuild, AnIssueOfItsOwnBuildsAndShowsItsCredits) {
       << final_text;
   ASSERT_TRUE(host::ReadFile(top / "build" / "archive" / "credits.html", credits));
   EXPECT_NE(credits.find("Issue #8: autumn."), std::string::npos);
+
+  // The web site and vok.exe carry the same credits, where they can be made.
+  struct Other {
+    bool can;
+    fs::path program;
+    const char* skipped;
+  };
+  const char* mingw = std::getenv("VOK_MINGW_PREFIX");
+  const Other others[] = {
+      {fs::exists("/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake"),
+       top / "build" / "web" / "site" / "vok.wasm", "no web site: emscripten is not installed"},
+      {mingw != nullptr && *mingw != 0, top / "build" / "windows" / "src" / "vok.exe",
+       "no vok.exe: VOK_MINGW_PREFIX is not set"},
+  };
+  for (const Other& other : others) {
+    if (!other.can) {
+      std::printf("skipped: %s\n", other.skipped);
+      continue;
+    }
+    std::string bytes;
+    ASSERT_TRUE(host::ReadFile(other.program, bytes)) << other.program << "\n" << out;
+    EXPECT_NE(bytes.find("Issue #8: autumn."), std::string::npos) << other.program;
+  }
   fs::remove_all(top);
 }
 

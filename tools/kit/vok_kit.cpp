@@ -5,8 +5,9 @@
 //                       exit code 1 if there is any, 0 if none
 //   vok-kit build DIR [OUT]
 //                       the checks, then vok built for the issue into OUT
-//                       (default DIR-build) and its archive as OUT/archive;
-//                       prints the paths of both
+//                       (default DIR-build), its archive, and where they
+//                       can be made its web site and vok.exe
+//                       (build_issue.h); prints the path of each
 //
 // A bad command line prints the usage and exits with code 2.
 #include <cstdio>
