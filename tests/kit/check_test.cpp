@@ -160,9 +160,11 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
     const char* expected;
   };
   const Case cases[] = {
-      {"reviews/00-tunnel-fury.txt", "playability: 8", "playability: 80",
+      {"reviews/00-tunnel-fury.txt", "playability: 8\ngraphics: 7", "playability: 80\ngraphics: 70",
        "reviews/00-tunnel-fury.txt:18:0: playability must be a whole number from 0 to 10, not "
-       "\"80\"\n"},
+       "\"80\"\n"
+       "reviews/00-tunnel-fury.txt:19:0: graphics must be a whole number from 0 to 10, not "
+       "\"70\"\n"},
       {"reviews/03-skyhawk-vanguard.txt", "reviewer: Nightjar", "",
        "reviews/03-skyhawk-vanguard.txt:0:0: field \"reviewer\" is missing\n"},
       {"articles/113-vok-review-policy.txt", "VOK Review Policy", std::string(51, 'x'),

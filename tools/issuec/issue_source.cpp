@@ -149,7 +149,12 @@ std::string CheckStandIn(const SourceFile& file, const Review& review, const cha
   return "";
 }
 
-std::string ParseReview(const SourceFile& file, Review& review) {
+// Every broken rule of one review source goes into `problems`, in the order
+// of its lines; the review is complete only when none was found.
+void ParseReview(const SourceFile& file, Review& review, std::vector<std::string>& problems) {
+  const auto add = [&](const std::string& error) {
+    if (!error.empty()) problems.push_back(error);
+  };
   bool seen[kFieldCount] = {};
   std::vector<std::string_view> lines;
   std::string_view rest = file.text;
@@ -160,51 +165,56 @@ std::string ParseReview(const SourceFile& file, Review& review) {
   }
   size_t i = 0;
   for (; i < lines.size() && !lines[i].empty(); ++i) {
-    const std::string error = ParseHeaderLine(file, int(i + 1), lines[i], seen, review);
-    if (!error.empty()) return error;
+    add(ParseHeaderLine(file, int(i + 1), lines[i], seen, review));
   }
   for (int f = 0; f < kFieldCount; ++f) {
-    if (!seen[f]) return Where(file, 0) + "field \"" + kFields[f].key + "\" is missing";
+    if (!seen[f]) add(Where(file, 0) + "field \"" + kFields[f].key + "\" is missing");
   }
   for (const auto& [number, text] :
        {std::pair{"group number", "group text"}, std::pair{"type number", "type text"}}) {
-    const std::string error = CheckStandIn(file, review, number, text);
-    if (!error.empty()) return error;
+    add(CheckStandIn(file, review, number, text));
   }
   const size_t first = i + 1;  // after the empty line that ends the fields
   for (size_t k = first; k < lines.size(); ++k) {
     const std::string where = Where(file, int(k + 1));
     const bool empty = lines[k].empty();
     if (empty && (k == first || k + 1 == lines.size() || lines[k - 1].empty())) {
-      return where + "empty line at the start or end of the text, or two in a row";
+      add(where + "empty line at the start or end of the text, or two in a row");
     }
     std::string stored;
     int width = 0;
     const std::string error = ConvertTextLine(lines[k], stored, width);
-    if (!error.empty()) return where + error;
-    if (width > kVisibleColumns) {
-      return where + "line has " + std::to_string(width) + " visible characters, at most " +
-             std::to_string(kVisibleColumns);
+    if (!error.empty()) {
+      add(where + error);
+    } else if (width > kVisibleColumns) {
+      add(where + "line has " + std::to_string(width) + " visible characters, at most " +
+          std::to_string(kVisibleColumns));
+    } else if (stored.size() > size_t(kVisibleColumns)) {
+      // The page shows the first 50 bytes of a line, escapes included, so
+      // escapes leave less room for the text behind them.
+      add(where + "line is " + std::to_string(stored.size()) +
+          " bytes with its escapes; the page shows only the first " +
+          std::to_string(kVisibleColumns));
+    } else if (!stored.empty() && stored.back() == ' ') {
+      add(where + "line ends in a space");
     }
-    // The page shows the first 50 bytes of a line, escapes included, so
-    // escapes leave less room for the text behind them.
-    if (stored.size() > size_t(kVisibleColumns)) {
-      return where + "line is " + std::to_string(stored.size()) +
-             " bytes with its escapes; the page shows only the first " +
-             std::to_string(kVisibleColumns);
-    }
-    if (!stored.empty() && stored.back() == ' ') return where + "line ends in a space";
     review.lines.push_back(stored);
   }
   if (review.lines.size() > size_t(kMaxReviewLines)) {
-    return Where(file, 0) + "review has " + std::to_string(review.lines.size()) +
-           " text lines, at most " + std::to_string(kMaxReviewLines);
+    add(Where(file, 0) + "review has " + std::to_string(review.lines.size()) +
+        " text lines, at most " + std::to_string(kMaxReviewLines));
   }
   review.record[kLineCountOffset] = uint8_t(review.lines.size());
-  return "";
 }
 
 }  // namespace
+
+std::vector<std::string> ReviewProblems(const SourceFile& file) {
+  Review review;
+  std::vector<std::string> problems;
+  ParseReview(file, review, problems);
+  return problems;
+}
 
 bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
   if (!host::Utf8ToCp437(utf8, out, error)) return false;
@@ -268,8 +278,9 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
   int first_line = 0;
   for (const SourceFile& file : sources) {
     Review review;
-    const std::string error = ParseReview(file, review);
-    if (!error.empty()) return error;
+    std::vector<std::string> problems;
+    ParseReview(file, review, problems);
+    if (!problems.empty()) return problems.front();
     PutNumber(review.record, kFirstLineOffset, first_line);
     first_line += int(review.lines.size());
     out.index.insert(out.index.end(), review.record.begin(), review.record.end());

@@ -71,6 +71,10 @@ std::string ReadReviewFolder(const std::string& dir, std::vector<SourceFile>& so
 std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,
                          IssueFiles& out);
 
+// Every broken rule of one review source, each "file:line: message", in
+// the order of its lines (CompileIssue stops at the first).
+std::vector<std::string> ReviewProblems(const SourceFile& file);
+
 // UTF-8 to code page 437; false (with `error`) for bad UTF-8 or a character
 // the PC cannot show. Control characters and the escape bytes 0xFA and 0xFB
 // are refused, so no escape is made by accident.

@@ -52,7 +52,7 @@ manifest::Diagnostic FromFileLine(const std::string& text) {
   return {text.substr(0, first), int(line), 0, text.substr(message)};
 }
 
-// The first broken rule of each review source, each one compiled alone.
+// Every broken rule of each review source, then their totals.
 void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
   std::vector<SourceFile> sources;
   const std::string error = ReadReviewFolder(folder.string(), sources);
@@ -63,10 +63,10 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
   if (sources.empty()) problems.push_back({folder.string(), 0, 0, "holds no review (at least 1)"});
   bool each_good = true;
   for (const SourceFile& source : sources) {
-    IssueFiles files;
-    const std::string broken = CompileIssue({source}, IssueLimits{}, files);
-    if (!broken.empty()) problems.push_back(FromFileLine(broken));
-    each_good = each_good && broken.empty();
+    for (const std::string& broken : ReviewProblems(source)) {
+      problems.push_back(FromFileLine(broken));
+      each_good = false;
+    }
   }
   // Together they fill the index and text files the engine carries.
   IssueFiles files;
