@@ -1,4 +1,4 @@
 #include "content/group_totals.h"
 
 // Their power-on values are set by ResetProgramState (shell/program_state.h).
-GroupTotal GroupTotals[15];
+GroupTotal GroupTotals[kGroupCount + 1];

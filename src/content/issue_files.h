@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/issue_names.h"
+#include "issue_data.h"
 #include "content/number_texts.h"
 #include "content/pstring.h"
 #include "vga/text_escapes.h"

@@ -6,7 +6,6 @@
 #include "embedded/files.h"
 #include "export/export.h"
 #include "export/html.h"
-#include "export/issue_facts.h"
 #include "export/music.h"
 #include "export/names.h"
 #include "export/sha256.h"
@@ -15,6 +14,7 @@
 #include "export/zip.h"
 #include "host/cp437.h"
 #include "host/png.h"
+#include "issue_data.h"
 #include "vga/intro.h"
 #include "vok_version.h"
 
@@ -712,7 +712,9 @@ class Archive {
                        std::to_string(kIntroFrameMs) +
                        " ms (frames like the one before are left out): a glowing line grows "
                        "from both edges to the middle, opens into blue bands that give way to "
-                       "the VOK logo, which stands and fades to black. Then the "
+                       "the " +
+                       std::string(kMagazine) +
+                       " logo, which stands and fades to black. Then the "
                        "<a href=\"index.html\">top menu</a>.</p>\n<ol class=\"frames\">\n";
     // After the line, the bands reach past the logo's columns (they span
     // the screen); then the logo stands at its brightest and fades.
@@ -726,16 +728,17 @@ class Archive {
       const std::string image = "images/intro-" + Number("%02d", int(i + 1)) + ".png";
       const std::string what =
           "Intro, frame " + std::to_string(i + 1) + " of " + std::to_string(walk_.intro.size());
-      const char* shows =
+      const std::string logo = "the " + std::string(kMagazine) + " logo";
+      const std::string shows =
           LitRows(frame) <= 2 ? "A glowing blue line growing in from both edges across the middle "
                                 "of the black screen"
-          : bands(frame)      ? "Blue bands opening from the middle, giving way to the VOK logo"
-          : Brightest(frame) * 10 >= standing * 9 ? "The VOK logo in chrome and blue on black"
-                                                  : "The VOK logo fading to black";
+          : bands(frame)      ? "Blue bands opening from the middle, giving way to " + logo
+          : Brightest(frame) * 10 >= standing * 9
+              ? "T" + logo.substr(1) + " in chrome and blue on black"
+              : "T" + logo.substr(1) + " fading to black";
       Png(image, frame, what);
-      html += "<li>" +
-              Figure(image, std::string(shows) + ".", "Frame " + std::to_string(i + 1) + ".") +
-              "</li>\n";
+      html +=
+          "<li>" + Figure(image, shows + ".", "Frame " + std::to_string(i + 1) + ".") + "</li>\n";
     }
     Add("intro.html", html + "</ol>\n" + PageEnd(), info.title);
   }
@@ -768,8 +771,9 @@ class Archive {
         walk_.credits, "credits", "Closing credits",
         "The closing credits of " + IssueName() + ": its staff, its boards and the next issue.",
         "What the magazine leaves on the text screen when the reader quits.",
-        "The DOS text screen after the magazine: the VOK logo in block letters, the "
-        "issue and its staff, the boards to call, greetings and the next issue.");
+        "The DOS text screen after the magazine: the " + std::string(kMagazine) +
+            " logo in block letters, the "
+            "issue and its staff, the boards to call, greetings and the next issue.");
   }
 
   void WriteAbout() {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "export/issue_facts.h"
+#include "issue_data.h"
 #include "host/cp437.h"
 #include "vga/text_escapes.h"
 #include "vok_version.h"

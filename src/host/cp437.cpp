@@ -2,7 +2,39 @@
 // byte (0 shows as a space; 1..31 and 127 are the PC's graphic symbols).
 #include "host/cp437.h"
 
+#include <cstdio>
+
 namespace host {
+
+namespace {
+
+// Decodes one UTF-8 character at `pos`; 0xFFFFFFFF for a bad sequence.
+char32_t NextCodePoint(std::string_view s, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(pos);
+  int extra = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    c = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    c = lead & 0x1F;
+    extra = 1;
+  } else if ((lead & 0xF0) == 0xE0) {
+    c = lead & 0x0F;
+    extra = 2;
+  } else {
+    pos = s.size();
+    return 0xFFFFFFFF;
+  }
+  ++pos;
+  for (int i = 0; i < extra; ++i, ++pos) {
+    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFFFFFF;
+    c = (c << 6) | (byte(pos) & 0x3F);
+  }
+  return c;
+}
+
+}  // namespace
 
 const char32_t kCp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
@@ -59,6 +91,26 @@ bool Cp437ForUnicode(char32_t c, uint8_t& byte) {
     }
   }
   return false;
+}
+
+bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
+  out.clear();
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = NextCodePoint(utf8, pos);
+    if (c == 0xFFFFFFFF) {
+      error = "the text is not valid UTF-8";
+      return false;
+    }
+    uint8_t byte = 0;
+    if (!Cp437ForUnicode(c, byte)) {
+      char hex[16] = {};
+      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+      error = std::string("character ") + hex + " is not a printable code page 437 character";
+      return false;
+    }
+    out += char(byte);
+  }
+  return true;
 }
 
 }  // namespace host

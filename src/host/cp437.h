@@ -11,5 +11,8 @@ extern const char32_t kCp437[256];
 std::string Cp437ToUtf8(std::string_view bytes);
 // Code page 437 byte for a Unicode character typed as text; false if none.
 bool Cp437ForUnicode(char32_t c, uint8_t& byte);
+// UTF-8 text to code page 437; false (with `error`) for bad UTF-8 or a
+// character the PC cannot show (control characters included).
+bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error);
 
 }  // namespace host

@@ -8,19 +8,8 @@
 #include <string_view>
 
 #include "content/pstring.h"
+#include "menu/menu_actions.h"
 #include "vga/pointer.h"
-
-// Action codes of menu items.
-inline constexpr uint8_t kActionNone = 0;
-inline constexpr uint8_t kActionSubmenu = 1;
-inline constexpr uint8_t kActionPictureAdvert = 3;
-inline constexpr uint8_t kActionPage = 4;
-inline constexpr uint8_t kActionTextScreen = 5;
-inline constexpr uint8_t kActionToggleSound = 6;
-inline constexpr uint8_t kActionSort = 7;
-inline constexpr uint8_t kActionToggleBalls = 8;
-inline constexpr uint8_t kActionSizeTable = 9;
-inline constexpr uint8_t kActionScoreTable = 10;
 
 // The key of a row that only carries text.
 inline constexpr KeyCode kTextRowKey = 255;

@@ -28,8 +28,9 @@ void BuildReleaseLists(uint8_t mode) {
   Menus[1].items[1].argument = list_menu;
   for (int m = 9; m <= kMenuCount; ++m) Menus[m] = Menu{};
   for (GroupTotal& total : GroupTotals) total = GroupTotal{};
-  GroupTotals[1].byte_total = kPresetBytesGroup1;
-  GroupTotals[12].byte_total = kPresetBytesGroup12;
+  // Some groups start from the bytes of their releases in earlier issues.
+  for (int g = 1; g <= kGroupCount; ++g)
+    GroupTotals[g].byte_total = kGroupNameTexts[g].preset_bytes;
 
   // Opened in bytes rather than records so that a final partial record is
   // read short and stops the program instead of being left out unnoticed.

@@ -21,7 +21,7 @@
 #include "content/page_viewer.h"
 #include "content/statistics.h"
 #include "embedded/files.h"
-#include "export/issue_facts.h"
+#include "issue_data.h"
 #include "export/names.h"
 #include "export/sha256.h"
 #include "host/cp437.h"

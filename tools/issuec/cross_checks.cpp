@@ -22,7 +22,8 @@ int Byte(const uint8_t* record, const char* key) {
 }
 std::string GroupName(const uint8_t* record) {
   const int g = Byte(record, "group number");
-  return g != 0 ? std::string(kGroupNameTexts[g % 15].short_name) : Text(record, "group text");
+  return g != 0 ? std::string(kGroupNameTexts[g % (kGroupCount + 1)].short_name)
+                : Text(record, "group text");
 }
 std::string Title(const IssueFiles& issue, size_t n) {
   return "review " + std::to_string(n) + " (" + Text(Record(issue, n), "game name") + ")";
@@ -185,9 +186,9 @@ std::string CheckBible(std::string_view bible_utf8, const IssueFiles& issue) {
       seen[n] = true;
       const uint8_t* r = Record(issue, n);
       const int t = Byte(r, "type number");
-      const std::string type =
-          t != 0 ? std::string(kGameTypeNameTexts[t % 10]) + " (" + std::to_string(t) + ")"
-                 : Text(r, "type text");
+      const std::string type = t != 0 ? std::string(kGameTypeNameTexts[t % (kGameTypeCount + 1)]) +
+                                            " (" + std::to_string(t) + ")"
+                                      : Text(r, "type text");
       const std::pair<std::string, std::string> facts[] = {
           {Text(r, "game name"), cells[1]},
           {type, cells[2]},

@@ -46,32 +46,6 @@ std::string Where(const SourceFile& file, int line) {
   return file.name + ":" + std::to_string(line) + ": ";
 }
 
-// Decodes one UTF-8 character at `pos`; 0xFFFFFFFF for a bad sequence.
-char32_t NextCodePoint(std::string_view s, size_t& pos) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(pos);
-  int extra = 0;
-  char32_t c = 0;
-  if (lead < 0x80) {
-    c = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    c = lead & 0x1F;
-    extra = 1;
-  } else if ((lead & 0xF0) == 0xE0) {
-    c = lead & 0x0F;
-    extra = 2;
-  } else {
-    pos = s.size();
-    return 0xFFFFFFFF;
-  }
-  ++pos;
-  for (int i = 0; i < extra; ++i, ++pos) {
-    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFFFFFF;
-    c = (c << 6) | (byte(pos) & 0x3F);
-  }
-  return c;
-}
-
 void PutNumber(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
   const auto u = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(u >> (8 * i));
@@ -166,7 +140,12 @@ std::string CheckStandIn(const SourceFile& file, const Review& review, const cha
   return "";
 }
 
-std::string ParseReview(const SourceFile& file, Review& review) {
+// Every broken rule of one review source goes into `problems`, in the order
+// of its lines; the review is complete only when none was found.
+void ParseReview(const SourceFile& file, Review& review, std::vector<std::string>& problems) {
+  const auto add = [&](const std::string& error) {
+    if (!error.empty()) problems.push_back(error);
+  };
   bool seen[kFieldCount] = {};
   std::vector<std::string_view> lines;
   std::string_view rest = file.text;
@@ -177,71 +156,66 @@ std::string ParseReview(const SourceFile& file, Review& review) {
   }
   size_t i = 0;
   for (; i < lines.size() && !lines[i].empty(); ++i) {
-    const std::string error = ParseHeaderLine(file, int(i + 1), lines[i], seen, review);
-    if (!error.empty()) return error;
+    add(ParseHeaderLine(file, int(i + 1), lines[i], seen, review));
   }
   for (int f = 0; f < kFieldCount; ++f) {
-    if (!seen[f]) return Where(file, 0) + "field \"" + kFields[f].key + "\" is missing";
+    if (!seen[f]) add(Where(file, 0) + "field \"" + kFields[f].key + "\" is missing");
   }
   for (const auto& [number, text] :
        {std::pair{"group number", "group text"}, std::pair{"type number", "type text"}}) {
-    const std::string error = CheckStandIn(file, review, number, text);
-    if (!error.empty()) return error;
+    add(CheckStandIn(file, review, number, text));
   }
   const size_t first = i + 1;  // after the empty line that ends the fields
   for (size_t k = first; k < lines.size(); ++k) {
     const std::string where = Where(file, int(k + 1));
     const bool empty = lines[k].empty();
     if (empty && (k == first || k + 1 == lines.size() || lines[k - 1].empty())) {
-      return where + "empty line at the start or end of the text, or two in a row";
+      add(where + "empty line at the start or end of the text, or two in a row");
     }
     std::string stored;
     int width = 0;
     const std::string error = ConvertTextLine(lines[k], stored, width);
-    if (!error.empty()) return where + error;
-    if (width > kVisibleColumns) {
-      return where + "line has " + std::to_string(width) + " visible characters, at most " +
-             std::to_string(kVisibleColumns);
+    if (!error.empty()) {
+      add(where + error);
+    } else if (width > kVisibleColumns) {
+      add(where + "line has " + std::to_string(width) + " visible characters, at most " +
+          std::to_string(kVisibleColumns));
+    } else if (stored.size() > size_t(kVisibleColumns)) {
+      // The page shows the first 50 bytes of a line, escapes included, so
+      // escapes leave less room for the text behind them.
+      add(where + "line is " + std::to_string(stored.size()) +
+          " bytes with its escapes; the page shows only the first " +
+          std::to_string(kVisibleColumns));
+    } else if (!stored.empty() && stored.back() == ' ') {
+      add(where + "line ends in a space");
     }
-    // The page shows the first 50 bytes of a line, escapes included, so
-    // escapes leave less room for the text behind them.
-    if (stored.size() > size_t(kVisibleColumns)) {
-      return where + "line is " + std::to_string(stored.size()) +
-             " bytes with its escapes; the page shows only the first " +
-             std::to_string(kVisibleColumns);
-    }
-    if (!stored.empty() && stored.back() == ' ') return where + "line ends in a space";
     review.lines.push_back(stored);
   }
   if (review.lines.size() > size_t(kMaxReviewLines)) {
-    return Where(file, 0) + "review has " + std::to_string(review.lines.size()) +
-           " text lines, at most " + std::to_string(kMaxReviewLines);
+    add(Where(file, 0) + "review has " + std::to_string(review.lines.size()) +
+        " text lines, at most " + std::to_string(kMaxReviewLines));
   }
   review.record[kLineCountOffset] = uint8_t(review.lines.size());
-  return "";
 }
 
 }  // namespace
 
+std::vector<std::string> ReviewProblems(const SourceFile& file) {
+  Review review;
+  std::vector<std::string> problems;
+  ParseReview(file, review, problems);
+  return problems;
+}
+
 bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
-  out.clear();
-  for (size_t pos = 0; pos < utf8.size();) {
-    const char32_t c = NextCodePoint(utf8, pos);
-    if (c == 0xFFFFFFFF) {
-      error = "the text is not valid UTF-8";
-      return false;
-    }
-    int byte = -1;
-    for (int b = 0x20; b < 256 && byte < 0; ++b) {
-      if (host::kCp437[b] == c) byte = b;
-    }
-    if (byte < 0 || byte == kColourEscape || byte == kStyleEscape) {
+  if (!host::Utf8ToCp437(utf8, out, error)) return false;
+  for (const char byte : out) {
+    if (uint8_t(byte) == kColourEscape || uint8_t(byte) == kStyleEscape) {
       char hex[16] = {};
-      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(host::kCp437[uint8_t(byte)]));
       error = std::string("character ") + hex + " is not a printable code page 437 character";
       return false;
     }
-    out += char(byte);
   }
   return true;
 }
@@ -295,8 +269,9 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
   int first_line = 0;
   for (const SourceFile& file : sources) {
     Review review;
-    const std::string error = ParseReview(file, review);
-    if (!error.empty()) return error;
+    std::vector<std::string> problems;
+    ParseReview(file, review, problems);
+    if (!problems.empty()) return problems.front();
     PutNumber(review.record, kFirstLineOffset, first_line);
     first_line += int(review.lines.size());
     out.index.insert(out.index.end(), review.record.begin(), review.record.end());

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/issue_names.h"
+#include "issue_data.h"
 
 constexpr int kRecordSize = 403;
 constexpr int kTextLineSize = 60;
@@ -46,7 +46,7 @@ constexpr int kFirstLineOffset = 0;
 constexpr int kLineCountOffset = 221;
 
 // The names the record numbers refer to are the program's own
-// (content/issue_names.h).
+// (issue_data.h, made from the issue's manifest).
 
 struct SourceFile {
   std::string name;  // shown in messages
@@ -70,6 +70,10 @@ std::string ReadReviewFolder(const std::string& dir, std::vector<SourceFile>& so
 // Returns an empty string on success, else the first broken rule.
 std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,
                          IssueFiles& out);
+
+// Every broken rule of one review source, each "file:line: message", in
+// the order of its lines (CompileIssue stops at the first).
+std::vector<std::string> ReviewProblems(const SourceFile& file);
 
 // UTF-8 to code page 437; false (with `error`) for bad UTF-8 or a character
 // the PC cannot show. Control characters and the escape bytes 0xFA and 0xFB

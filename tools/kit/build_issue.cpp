@@ -1,0 +1,122 @@
+#include "build_issue.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "folder_checks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Debian's emscripten, as the web preset uses it.
+constexpr const char* kEmscriptenToolchain =
+    "/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake";
+
+// Runs the program with its arguments and waits for it; its exit code, or
+// -1 when it could not be started or did not exit by itself.
+int Run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+bool Step(const char* what, const std::vector<std::string>& args) {
+  std::fprintf(stderr, "vok-kit: %s\n", what);
+  if (Run(args) == 0) return true;
+  std::fprintf(stderr, "vok-kit: %s failed\n", what);
+  return false;
+}
+
+}  // namespace
+
+int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::path& out) {
+  const std::vector<manifest::Diagnostic> problems = CheckIssueFolder(issue_dir);
+  for (const manifest::Diagnostic& d : problems) std::printf("%s\n", d.Text().c_str());
+  if (!problems.empty()) return 1;
+  std::error_code error;
+  const fs::path issue = fs::absolute(issue_dir, error);
+  const fs::path build = fs::absolute(out, error);
+  const fs::path vok = build / "src" / "vok";
+  const bool built =
+      Step("configuring the engine for the issue",
+           {"cmake", "-S", engine_dir.string(), "-B", build.string(), "-G", "Ninja",
+            "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVOK_BENCH=OFF",
+            "-DVOK_ISSUE_DIR=" + issue.string()}) &&
+      Step("building vok", {"cmake", "--build", build.string(), "--target", "vok"}) &&
+      Step("writing the archive",
+           {vok.string(), "--export", (build / "archive").string(), "--force"});
+  if (!built) return 1;
+  std::printf("%s\n%s\n", vok.string().c_str(), (build / "archive").string().c_str());
+
+  // The browser's and Windows' builds, where their compilers are here, with
+  // the tools of the build above.
+  const std::string common[] = {"-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                                "-DVOK_NATIVE_BUILD=" + build.string(),
+                                "-DVOK_ISSUE_DIR=" + issue.string()};
+  const char* mingw_prefix = std::getenv("VOK_MINGW_PREFIX");
+  const bool web = fs::exists(kEmscriptenToolchain, error);
+  const bool windows = mingw_prefix != nullptr && *mingw_prefix != 0 &&
+                       fs::exists(engine_dir / "cmake" / "mingw-w64.cmake", error);
+  if (!web && !windows) return 0;
+  if (!Step("building the tools for the browser and Windows",
+            {"cmake", "--build", build.string(), "--target", "vok_native_tools"})) {
+    return 1;
+  }
+  if (web) {
+    setenv("NODE_PATH", "/usr/share/nodejs", 0);
+    std::vector<std::string> configure = {
+        "cmake",
+        "-S",
+        engine_dir.string(),
+        "-B",
+        (build / "web").string(),
+        std::string("-DCMAKE_TOOLCHAIN_FILE=") + kEmscriptenToolchain};
+    configure.insert(configure.end(), std::begin(common), std::end(common));
+    if (!Step("configuring the browser build", configure) ||
+        !Step("building the web site", {"cmake", "--build", (build / "web").string()})) {
+      return 1;
+    }
+    std::printf("%s\n", (build / "web" / "site").string().c_str());
+  } else {
+    std::fprintf(stderr, "vok-kit: no web site: emscripten is not installed\n");
+  }
+  if (windows) {
+    std::vector<std::string> configure = {
+        "cmake",
+        "-S",
+        engine_dir.string(),
+        "-B",
+        (build / "windows").string(),
+        "-DCMAKE_TOOLCHAIN_FILE=" + (engine_dir / "cmake" / "mingw-w64.cmake").string(),
+        "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG",
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG",
+        std::string("-DVOK_MINGW_PREFIX=") + mingw_prefix};
+    configure.insert(configure.end(), std::begin(common), std::end(common));
+    if (!Step("configuring the Windows build", configure) ||
+        !Step("building vok.exe",
+              {"cmake", "--build", (build / "windows").string(), "--target", "vok"})) {
+      return 1;
+    }
+    std::printf("%s\n", (build / "windows" / "src" / "vok.exe").string().c_str());
+  } else {
+    std::fprintf(stderr,
+                 "vok-kit: no vok.exe: VOK_MINGW_PREFIX is not set (scripts/mingw-deps.sh)\n");
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// `vok-kit build`: the engine built for another issue's folder, into a
+// build folder of its own, with that issue's archive beside it.
+//
+// BuildIssue checks the folder first (folder_checks.h) and prints every
+// broken rule; only a folder without one is built. It then configures the
+// engine's sources (engine_dir) with VOK_ISSUE_DIR set to the folder into
+// `out`, builds `vok` there and writes the issue's archive as
+// `out/archive` with it; then, where their compilers are here, the web
+// site (`out/web/site`, with Debian's emscripten) and `vok.exe`
+// (`out/windows/src/vok.exe`, with MinGW-w64 and the libraries
+// scripts/mingw-deps.sh builds, whose prefix VOK_MINGW_PREFIX names). It
+// prints the path of each thing made. The programs are run directly with their
+// arguments, never through a shell, so no name of a folder can become a
+// command. Returns the exit code: 0 built, 1 a broken rule or a failed
+// step (named on stderr).
+#include <filesystem>
+
+int BuildIssue(const std::filesystem::path& engine_dir, const std::filesystem::path& issue_dir,
+               const std::filesystem::path& out);

@@ -1,0 +1,432 @@
+#include "manifest.h"
+
+#include <cstdio>
+
+#include "host/cp437.h"
+#include "host/parse_number.h"
+#include "menu/menu_actions.h"
+
+namespace manifest {
+
+std::string Diagnostic::Text() const {
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+}
+
+namespace {
+
+struct Field {
+  std::string text;
+  int column = 0;  // 1-based byte column in the line
+};
+
+// The reader's state: where it is, and what it has found wrong.
+struct Reader {
+  const std::string& file;
+  std::vector<Diagnostic>& problems;
+  int line = 0;
+  bool seen_facts[6] = {};
+  void Problem(int column, const std::string& message) {
+    problems.push_back({file, line, column, message});
+  }
+};
+
+std::string_view Trim(std::string_view s, int& column) {
+  while (!s.empty() && s.front() == ' ') {
+    s.remove_prefix(1);
+    ++column;
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits a value at " | "; the last field keeps its leading spaces but for
+// the one after the bar.
+std::vector<Field> Split(std::string_view value, int column) {
+  std::vector<Field> fields;
+  for (;;) {
+    const size_t bar = value.find('|');
+    if (bar == std::string_view::npos) {
+      int c = column;
+      std::string_view last = value;
+      if (!fields.empty()) {
+        if (!last.empty() && last.front() == ' ') {
+          last.remove_prefix(1);
+          ++c;
+        }
+        while (!last.empty() && (last.back() == ' ' || last.back() == '\r')) last.remove_suffix(1);
+      } else {
+        last = Trim(last, c);
+      }
+      fields.push_back({std::string(last), c});
+      return fields;
+    }
+    int c = column;
+    const std::string_view part = Trim(value.substr(0, bar), c);
+    fields.push_back({std::string(part), c});
+    value.remove_prefix(bar + 1);
+    column += int(bar) + 1;
+  }
+}
+
+// A field as code page 437 of at most `limit` characters.
+bool Cp437Field(Reader& r, const Field& f, const char* what, size_t limit, std::string& out) {
+  std::string error;
+  if (!host::Utf8ToCp437(f.text, out, error)) {
+    r.Problem(f.column, std::string(what) + ": " + error);
+    return false;
+  }
+  if (out.size() > limit) {
+    r.Problem(f.column, std::string(what) + " is " + std::to_string(out.size()) +
+                            " characters long (at most " + std::to_string(limit) + ")");
+    return false;
+  }
+  if (out.empty() && limit > 0 && std::string_view(what) != "credits text") {
+    r.Problem(f.column, std::string(what) + " is empty");
+    return false;
+  }
+  return true;
+}
+
+bool NumberField(Reader& r, const Field& f, const char* what, int64_t min, int64_t max,
+                 int64_t& value) {
+  if (host::ParseNumber(f.text, min, max, value)) return true;
+  r.Problem(f.column, std::string(what) + " \"" + f.text + "\" is not a number from " +
+                          std::to_string(min) + " to " + std::to_string(max));
+  return false;
+}
+
+bool FieldCount(Reader& r, const std::vector<Field>& fields, size_t min, size_t max,
+                const char* form) {
+  if (fields.size() >= min && fields.size() <= max) return true;
+  r.Problem(fields.front().column, std::string("expected ") + form);
+  return false;
+}
+
+struct ActionName {
+  const char* name;
+  uint8_t action;
+  uint8_t argument;   // the fixed argument, or
+  bool takes_number;  // the number after the name
+  int64_t max;
+};
+constexpr ActionName kActionNames[] = {
+    {"reviews", kActionSubmenu, 0, false, 0},
+    {"menu", kActionSubmenu, 0, true, kLastStaticMenu},
+    {"page", kActionPage, 0, true, 255},
+    {"picture advert", kActionPictureAdvert, 1, false, 0},
+    {"text screen", kActionTextScreen, 0, true, 255},
+    {"toggle sound", kActionToggleSound, 1, false, 0},
+    {"toggle balls", kActionToggleBalls, 1, false, 0},
+    {"sort by group", kActionSort, 1, false, 0},
+    {"sort by type", kActionSort, 2, false, 0},
+    {"size table", kActionSizeTable, 0, false, 0},
+    {"score table", kActionScoreTable, 0, false, 0},
+};
+
+void ReadItem(Reader& r, std::string_view where, const std::vector<Field>& fields, int key_column,
+              Manifest& m) {
+  // where: "M.S"
+  const size_t dot = where.find('.');
+  int64_t menu = 0, slot = 0;
+  const Field menu_field{std::string(where.substr(0, dot)), key_column};
+  if (dot == std::string_view::npos) {
+    r.Problem(key_column, "an item is named \"item MENU.SLOT\"");
+    return;
+  }
+  const Field slot_field{std::string(where.substr(dot + 1)), key_column + int(dot) + 1};
+  if (!NumberField(r, menu_field, "the item's menu", 1, kLastStaticMenu, menu) ||
+      !NumberField(r, slot_field, "the item's slot", 1, kMenuSlots, slot) ||
+      !FieldCount(r, fields, 2, 2, "\"text | action\"")) {
+    return;
+  }
+  ItemEntry item;
+  item.menu = int(menu);
+  item.slot = int(slot);
+  for (const ItemEntry& other : m.items) {
+    if (other.menu == item.menu && other.slot == item.slot) {
+      r.Problem(key_column, "item " + std::string(where) + " is given twice");
+      return;
+    }
+  }
+  // From here on a broken item still holds its slot, so that its menu's
+  // count is not reported as well.
+  if (!Cp437Field(r, fields[0], "an item's text", kMaxItemText, item.text)) {
+    m.items.push_back(item);
+    return;
+  }
+  item.key = uint8_t(item.text[0]);
+  const std::string& action = fields[1].text;
+  for (const ActionName& a : kActionNames) {
+    const std::string_view name = a.name;
+    if (action.compare(0, name.size(), name) != 0) continue;
+    const std::string rest = action.substr(name.size());
+    if (a.takes_number != !rest.empty()) continue;
+    item.action = a.action;
+    item.argument = a.argument;
+    if (a.takes_number) {
+      int64_t n = 0;
+      const Field number{rest.substr(1), fields[1].column + int(name.size()) + 1};
+      if (rest[0] != ' ' ||
+          !NumberField(r, number, a.name, a.action == kActionSubmenu ? 2 : 0, a.max, n)) {
+        if (rest[0] != ' ') r.Problem(fields[1].column, "unknown action \"" + action + "\"");
+        return;
+      }
+      item.argument = uint8_t(n);
+      if (a.action != kActionSubmenu) {
+        m.pages.push_back({int(n), r.line, number.column, a.action});
+      }
+    }
+    if (name == "reviews" && (item.menu != 1 || item.slot != 1)) {
+      r.Problem(fields[1].column, "\"reviews\" is the action of item 1.1 only");
+      return;
+    }
+    m.items.push_back(item);
+    return;
+  }
+  r.Problem(fields[1].column, "unknown action \"" + action + "\"");
+}
+
+}  // namespace
+
+bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
+                  std::vector<Diagnostic>& problems) {
+  const size_t problems_before = problems.size();
+  Reader r{file, problems};
+  m = Manifest{};
+  std::string* facts[6] = {&m.magazine, &m.issue, &m.month, &m.month_iso, &m.covers, &m.next_issue};
+  const char* fact_keys[6] = {"magazine", "issue", "month", "month iso", "covers", "next issue"};
+  bool other_group = false, other_type = false;
+  int count_lines[kLastStaticMenu + 1] = {};
+  m.groups.resize(1);
+  m.types.resize(1);
+  for (size_t start = 0; start < text.size() || start == 0;) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++r.line;
+    if (line.empty() || line == "\r" || line[0] == '#') {
+      if (end == text.size()) break;
+      continue;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+      r.Problem(1, "expected \"key: value\"");
+      continue;
+    }
+    const std::string key(line.substr(0, colon));
+    const std::vector<Field> fields = Split(line.substr(colon + 1), int(colon) + 2);
+    bool known = false;
+    for (int f = 0; f < 6; ++f) {
+      if (key != fact_keys[f]) continue;
+      known = true;
+      if (r.seen_facts[f]) r.Problem(1, "\"" + key + "\" is given twice");
+      r.seen_facts[f] = true;
+      if (fields.size() != 1 || fields[0].text.empty()) {
+        r.Problem(fields[0].column, "\"" + key + "\" takes one text");
+      }
+      *facts[f] = fields[0].text;
+      const std::string& v = fields[0].text;
+      if (f == 3 && !(v.size() == 7 && v[4] == '-' &&
+                      v.find_first_not_of("0123456789-") == std::string::npos)) {
+        r.Problem(fields[0].column, "\"month iso\" is written YYYY-MM");
+      }
+    }
+    if (known) {
+      // a fact
+    } else if (key == "group" || key == "other group") {
+      GroupEntry g;
+      int64_t preset = 0;
+      if (!FieldCount(r, fields, 2, 3, "\"short name | long name [| bytes carried over]\"") ||
+          !Cp437Field(r, fields[0], "a group's short name", kMaxNameLength, g.short_name) ||
+          !Cp437Field(r, fields[1], "a group's long name", kMaxNameLength, g.long_name) ||
+          (fields.size() == 3 &&
+           !NumberField(r, fields[2], "the bytes carried over", 0, 2147483647, preset))) {
+        continue;
+      }
+      g.preset_bytes = int32_t(preset);
+      if (key == "other group") {
+        if (other_group) r.Problem(1, "\"other group\" is given twice");
+        other_group = true;
+        m.groups[0] = g;
+      } else if (m.groups.size() > size_t(kMaxGroups)) {
+        r.Problem(1, "more than " + std::to_string(kMaxGroups) + " groups");
+      } else {
+        m.groups.push_back(g);
+      }
+    } else if (key == "type" || key == "other type") {
+      std::string name;
+      if (!FieldCount(r, fields, 1, 1, "one name") ||
+          !Cp437Field(r, fields[0], "a type's name", kMaxNameLength, name)) {
+        continue;
+      }
+      if (key == "other type") {
+        if (other_type) r.Problem(1, "\"other type\" is given twice");
+        other_type = true;
+        m.types[0] = name;
+      } else if (m.types.size() > size_t(kMaxTypes)) {
+        r.Problem(1, "more than " + std::to_string(kMaxTypes) + " types of game");
+      } else {
+        m.types.push_back(name);
+      }
+    } else if (key == "staff" || key == "board") {
+      if (!FieldCount(r, fields, 2, 2, key == "staff" ? "\"handle | role\"" : "\"name | facts\"")) {
+        continue;
+      }
+      (key == "staff" ? m.staff : m.boards).push_back({fields[0].text, fields[1].text});
+    } else if (key.compare(0, 5, "item ") == 0) {
+      ReadItem(r, std::string_view(key).substr(5), fields, 6, m);
+    } else if (key.compare(0, 5, "menu ") == 0 && key.size() > 11 &&
+               key.compare(key.size() - 6, 6, " items") == 0) {
+      int64_t menu = 0, count = 0;
+      if (NumberField(r, {key.substr(5, key.size() - 11), 6}, "the menu", 1, kLastStaticMenu,
+                      menu) &&
+          FieldCount(r, fields, 1, 1, "one count") &&
+          NumberField(r, fields[0], "the count of items", 0, kMenuSlots, count)) {
+        m.item_counts[menu] = int(count);
+        count_lines[menu] = r.line;
+      }
+    } else if (key == "credits") {
+      CreditLine c;
+      int64_t colour = 0;
+      if (!FieldCount(r, fields, 2, 2, "\"colour | text\"") ||
+          !NumberField(r, fields[0], "the colour", 0, 15, colour) ||
+          !Cp437Field(r, fields[1], "credits text", kMaxCreditText, c.text)) {
+        continue;
+      }
+      c.colour = int(colour);
+      if (m.credits.size() == size_t(kMaxCreditLines)) {
+        r.Problem(1, "more than " + std::to_string(kMaxCreditLines) + " lines of credits");
+      } else {
+        m.credits.push_back(c);
+      }
+    } else {
+      r.Problem(1, "unknown key \"" + key + "\"");
+    }
+    if (end == text.size()) break;
+  }
+
+  r.line = 0;
+  for (int f = 0; f < 6; ++f) {
+    if (!r.seen_facts[f]) r.Problem(0, "\"" + std::string(fact_keys[f]) + "\" is missing");
+  }
+  if (!other_group) r.Problem(0, "\"other group\" is missing");
+  if (!other_type) r.Problem(0, "\"other type\" is missing");
+  if (m.groups.size() < 2) r.Problem(0, "there is no group (at least 1)");
+  if (m.types.size() < 2) r.Problem(0, "there is no type of game (at least 1)");
+  if (m.staff.empty()) r.Problem(0, "there is no \"staff\" line (at least 1)");
+  if (m.boards.empty()) r.Problem(0, "there is no \"board\" line (at least 1)");
+  if (m.credits.empty()) r.Problem(0, "there is no \"credits\" line (at least 1)");
+  // A menu shows its slots 1..count: by default up to its last item, and
+  // each of them must hold one.
+  for (int menu = 1; menu <= kLastStaticMenu; ++menu) {
+    int last = 0;
+    for (const ItemEntry& item : m.items) {
+      if (item.menu == menu && item.slot > last) last = item.slot;
+    }
+    if (count_lines[menu] == 0) m.item_counts[menu] = last;
+    for (int slot = 1; slot <= m.item_counts[menu]; ++slot) {
+      bool found = false;
+      for (const ItemEntry& item : m.items)
+        found = found || (item.menu == menu && item.slot == slot);
+      if (!found) {
+        r.line = count_lines[menu];
+        r.Problem(0, "menu " + std::to_string(menu) + " shows " +
+                         std::to_string(m.item_counts[menu]) + " items, but item " +
+                         std::to_string(menu) + "." + std::to_string(slot) + " is missing");
+      }
+    }
+  }
+  bool reviews = false;
+  for (const ItemEntry& item : m.items) reviews = reviews || (item.menu == 1 && item.slot == 1);
+  if (!reviews || m.item_counts[1] < 1) {
+    r.line = 0;
+    r.Problem(0, "item 1.1 (the reviews) is missing");
+  }
+  return problems.size() == problems_before;
+}
+
+namespace {
+
+// A C++ string literal of the bytes; octal escapes, which end after three
+// digits, so that no following character joins them.
+std::string Literal(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char ch : bytes) {
+    const auto b = uint8_t(ch);
+    if (b == '"' || b == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (b >= 0x20 && b < 0x7F && b != '?') {
+      out += ch;
+    } else {
+      char esc[8] = {};
+      std::snprintf(esc, sizeof esc, "\\%03o", unsigned(b));
+      out += esc;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
+  std::string h;
+  h += "#pragma once\n";
+  h += "// The tables of the issue, made by manifestc from " + source_name + ";\n";
+  h += "// edit the manifest, not this file.\n";
+  h += "#include <cstdint>\n#include <string_view>\n\n";
+  h += "inline constexpr int kGroupCount = " + std::to_string(m.groups.size() - 1) + ";\n";
+  h += "inline constexpr int kGameTypeCount = " + std::to_string(m.types.size() - 1) + ";\n\n";
+  h += "struct GroupNameTexts {\n  std::string_view short_name;  // review headers\n"
+       "  std::string_view long_name;   // release-list headings and statistics\n"
+       "  int32_t preset_bytes;         // bytes carried over from earlier issues\n};\n\n";
+  h += "// 0 is \"Other\".\ninline constexpr GroupNameTexts kGroupNameTexts[kGroupCount + 1] = {\n";
+  for (const GroupEntry& g : m.groups) {
+    h += "    {" + Literal(g.short_name) + ", " + Literal(g.long_name) + ", " +
+         std::to_string(g.preset_bytes) + "},\n";
+  }
+  h += "};\n\ninline constexpr std::string_view kGameTypeNameTexts[kGameTypeCount + 1] = {\n";
+  for (const std::string& t : m.types) h += "    " + Literal(t) + ",\n";
+  h += "};\n\n";
+  h += "// The items of menus 1..6 (code page 437 texts; menu/menu_actions.h).\n";
+  h += "struct MenuItemText {\n  uint8_t menu, slot;\n  std::string_view text;\n"
+       "  uint8_t key, action, argument;\n};\n";
+  h += "inline constexpr MenuItemText kMenuItemTexts[] = {\n";
+  for (const ItemEntry& i : m.items) {
+    h += "    {" + std::to_string(i.menu) + ", " + std::to_string(i.slot) + ", " + Literal(i.text) +
+         ", " + std::to_string(i.key) + ", " + std::to_string(i.action) + ", " +
+         std::to_string(i.argument) + "},\n";
+  }
+  h += "};\n// The items each of menus 1..6 shows ([0] unused).\n";
+  h += "inline constexpr uint8_t kMenuItemCounts[7] = {";
+  for (int menu = 0; menu <= kLastStaticMenu; ++menu) {
+    h += (menu ? ", " : "") + std::to_string(m.item_counts[menu]);
+  }
+  h += "};\n\n";
+  h += "// The closing credits: text colour and line (code page 437).\n";
+  h += "struct CreditLineText {\n  uint8_t colour;\n  std::string_view text;\n};\n";
+  h += "inline constexpr CreditLineText kCreditLines[] = {\n";
+  for (const CreditLine& c : m.credits) {
+    h += "    {" + std::to_string(c.colour) + ", " + Literal(c.text) + "},\n";
+  }
+  h += "};\n\n";
+  h += "// The issue's public facts for the archive's about page (UTF-8).\nnamespace archive {\n\n";
+  const std::pair<const char*, const std::string*> facts[] = {
+      {"kMagazine", &m.magazine},  {"kIssue", &m.issue},   {"kMonth", &m.month},
+      {"kMonthIso", &m.month_iso}, {"kCovers", &m.covers}, {"kNextIssue", &m.next_issue}};
+  for (const auto& [name, value] : facts) {
+    h += "inline constexpr std::string_view " + std::string(name) + " = " + Literal(*value) + ";\n";
+  }
+  h += "\nstruct StaffMember {\n  std::string_view handle;\n  std::string_view role;\n};\n";
+  h += "inline constexpr StaffMember kStaff[] = {\n";
+  for (const Pair& p : m.staff) h += "    {" + Literal(p.first) + ", " + Literal(p.second) + "},\n";
+  h += "};\n\nstruct Board {\n  std::string_view name;\n  std::string_view facts;\n};\n";
+  h += "inline constexpr Board kBoards[] = {\n";
+  for (const Pair& p : m.boards)
+    h += "    {" + Literal(p.first) + ", " + Literal(p.second) + "},\n";
+  h += "};\n\n}  // namespace archive\n";
+  return h;
+}
+
+}  // namespace manifest
