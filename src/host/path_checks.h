@@ -1,6 +1,7 @@
 #pragma once
 // What the host system says of an output path before a headless run writes
-// to it (headless.cpp's checks). One implementation per host system:
+// to it (headless.cpp's checks). FolderWritable is the same everywhere
+// (path_checks.cpp); the rest is the host system's own:
 // path_checks_posix.cpp, path_checks_windows.cpp.
 #include <filesystem>
 #include <string>

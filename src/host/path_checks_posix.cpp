@@ -3,24 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/path_checks.h"
 
 namespace host {
-
-bool FolderWritable(const std::filesystem::path& folder, std::string& reason) {
-  std::string probe = (folder / ".vok-write-test-XXXXXX").string();
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return true;
-}
 
 bool FileWritable(const std::string& path, std::string& reason) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

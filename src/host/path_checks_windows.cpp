@@ -3,27 +3,13 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/path_checks.h"
 
 namespace host {
 
-// The C library's names and reasons, as on a POSIX host (UTF-8 paths, by
-// the manifest's code page).
-bool FolderWritable(const std::filesystem::path& folder, std::string& reason) {
-  std::string probe = (folder / ".vok-write-test-XXXXXX").string();
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  ::_close(fd);
-  ::_unlink(probe.c_str());
-  return true;
-}
-
+// The C library's names and reasons, as on a POSIX host.
 bool FileWritable(const std::string& path, std::string& reason) {
   const int fd = ::_open(path.c_str(), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
