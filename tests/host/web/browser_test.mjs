@@ -161,8 +161,8 @@ try {
   // (compared at the end, away from the counted sound; each in a folder of
   // its own); the Fullscreen button, and Alt+Enter back.
   const screenshots = [];
-  const takeScreenshot = async (how, name) => {
-    const folder = path.join(downloads, name);
+  const takeScreenshot = async (how, name, folderName = name) => {
+    const folder = path.join(downloads, folderName);
     fs.mkdirSync(folder);
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
     await how();
@@ -175,7 +175,15 @@ try {
     screenshots.push([path.join(folder, shots[0]), name]);
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   };
-  const checkF12 = () => takeScreenshot(() => page.keyboard.press('F12'), 'ansi');
+  // The board's screen blinks: a screenshot made just as the blink turns
+  // shows the other phase. Three, each once the canvas shows the snapshot's
+  // phase again; one of them must be the snapshot.
+  const checkF12 = async () => {
+    for (let i = 1; i <= 3; ++i) {
+      if (i > 1) await expectScreen('ansi');
+      await takeScreenshot(() => page.keyboard.press('F12'), 'ansi', `ansi-${i}`);
+    }
+  };
   const checkButtons = async () => {
     await takeScreenshot(() => page.click('#shot'), 'page1');
     await page.click('#full');
@@ -189,15 +197,20 @@ try {
   // The screenshots are the screen at 1600x1200 as F12 writes it on the
   // desktop (mode 13h at 5x6, text mode as the hosts scale it).
   const checkScreenshots = () => {
+    const differences = {};
     for (const [file, name] of screenshots) {
       const png = fs.readFileSync(file);
       const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];  // the header's size
       if (w !== 1600 || h !== 1200) fail(`the screenshot of ${name} is ${w}x${h}, not 1600x1200`);
       try {
         execFileSync(compareShot, [file, path.join(headless, name + '.png')]);
+        differences[name] = null;
       } catch (e) {
-        fail(`the screenshot is not ${name}: ${e.stdout}${e.stderr}`);
+        if (differences[name] !== null) differences[name] = `${e.stdout}${e.stderr}`;
       }
+    }
+    for (const [name, difference] of Object.entries(differences)) {
+      if (difference !== null) fail(`the screenshot is not ${name}: ${difference}`);
     }
   };
 
