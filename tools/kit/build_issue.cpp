@@ -78,42 +78,42 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
             {"cmake", "--build", build.string(), "--target", "vok_native_tools"})) {
     return 1;
   }
+  // One of the cross builds: configured over the common settings with its
+  // own, built (the target, or everything), and where its result is said.
+  const auto cross = [&](const char* what, const std::string& folder,
+                         std::vector<std::string> settings, const std::string& target,
+                         const fs::path& result) {
+    std::vector<std::string> configure = {"cmake", "-S", engine_dir.string(), "-B",
+                                          (build / folder).string()};
+    configure.insert(configure.end(), std::begin(common), std::end(common));
+    configure.insert(configure.end(), settings.begin(), settings.end());
+    std::vector<std::string> make = {"cmake", "--build", (build / folder).string()};
+    if (!target.empty()) make.insert(make.end(), {"--target", target});
+    if (!Step((std::string("configuring ") + what).c_str(), configure) ||
+        !Step((std::string("building ") + what).c_str(), make)) {
+      return false;
+    }
+    std::printf("%s\n", result.string().c_str());
+    return true;
+  };
   if (web) {
     setenv("NODE_PATH", "/usr/share/nodejs", 0);
-    std::vector<std::string> configure = {
-        "cmake",
-        "-S",
-        engine_dir.string(),
-        "-B",
-        (build / "web").string(),
-        std::string("-DCMAKE_TOOLCHAIN_FILE=") + kEmscriptenToolchain};
-    configure.insert(configure.end(), std::begin(common), std::end(common));
-    if (!Step("configuring the browser build", configure) ||
-        !Step("building the web site", {"cmake", "--build", (build / "web").string()})) {
+    if (!cross("the web site", "web",
+               {std::string("-DCMAKE_TOOLCHAIN_FILE=") + kEmscriptenToolchain}, "",
+               build / "web" / "site")) {
       return 1;
     }
-    std::printf("%s\n", (build / "web" / "site").string().c_str());
   } else {
     std::fprintf(stderr, "vok-kit: no web site: emscripten is not installed\n");
   }
   if (windows) {
-    std::vector<std::string> configure = {
-        "cmake",
-        "-S",
-        engine_dir.string(),
-        "-B",
-        (build / "windows").string(),
-        "-DCMAKE_TOOLCHAIN_FILE=" + (engine_dir / "cmake" / "mingw-w64.cmake").string(),
-        "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG",
-        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG",
-        std::string("-DVOK_MINGW_PREFIX=") + mingw_prefix};
-    configure.insert(configure.end(), std::begin(common), std::end(common));
-    if (!Step("configuring the Windows build", configure) ||
-        !Step("building vok.exe",
-              {"cmake", "--build", (build / "windows").string(), "--target", "vok"})) {
+    if (!cross("vok.exe", "windows",
+               {"-DCMAKE_TOOLCHAIN_FILE=" + (engine_dir / "cmake" / "mingw-w64.cmake").string(),
+                "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG", "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG",
+                std::string("-DVOK_MINGW_PREFIX=") + mingw_prefix},
+               "vok", build / "windows" / "src" / "vok.exe")) {
       return 1;
     }
-    std::printf("%s\n", (build / "windows" / "src" / "vok.exe").string().c_str());
   } else {
     std::fprintf(stderr,
                  "vok-kit: no vok.exe: VOK_MINGW_PREFIX is not set (scripts/mingw-deps.sh)\n");
