@@ -94,8 +94,13 @@ echo "a folder with non-ASCII letters: snapshots written, data files removed"
 # on a pseudo-terminal, which turns the ^C typed there into CTRL_C_EVENT for
 # every program attached to it): the run ends by its quit path, with
 # final.png and final.txt written and its data files removed. The terminal
-# stays until then (its end would hang up on the run).
+# stays until then (its end would hang up on the run): the terminal's shell
+# outlives the ^C, which reaches it too. script runs its command with
+# $SHELL, here always sh, whose default is to die of it.
 mkdir -p interrupt && cd interrupt
+export SHELL=/bin/sh
+script -qec true /dev/null >/dev/null 2>&1 </dev/null ||
+  fail "no pseudo-terminal for the console: $(script -qec true /dev/null 2>&1 </dev/null)"
 # Days of machine time: minutes of the host's, far more than the test waits.
 printf 'wait 500\nkey n\nwait 300000000\n' >tour.script
 exe=$(winepath -w "$vok_exe" 2>/dev/null)
@@ -105,9 +110,10 @@ await_end='for i in $(seq 100); do [ -e final.txt ] && break; sleep 0.1; done; s
   sleep 1
   printf '\003'
   eval "$await_end"
-) | script -qfec "wine cmd /c \"$exe\" --headless --script tour.script --out . \
+) | script -qfec "trap : INT; wine cmd /c \"$exe\" --headless --script tour.script --out . \
                     --max-seconds 400000; $await_end" /dev/null >console.txt 2>&1 || true
-[ -e final.png ] && [ -e final.txt ] || fail "Ctrl+C did not end the run by its quit path"
+[ -e final.png ] && [ -e final.txt ] ||
+  fail "Ctrl+C did not end the run by its quit path (the console showed: $(tr -d '\r' <console.txt | cat -v))"
 data_files_gone . || fail "Ctrl+C left data files behind"
 cd "$work"
 echo "Ctrl+C in the console: the quit path, data files removed"
