@@ -11,8 +11,6 @@ AnsiStateRecord AnsiState;
 
 namespace {
 
-constexpr int kScreenColumns = 80;
-constexpr int kScreenRows = 25;
 // ANSI colour index 0..7 as PC colour numbers.
 constexpr int16_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -20,7 +18,7 @@ bool IsDigit(uint8_t ch) {
   return ch >= '0' && ch <= '9';
 }
 bool IsCommand(uint8_t ch) {
-  return std::string_view("ABCDHJKfmsu").find(char(ch)) != std::string_view::npos;
+  return kAnsiCommands.find(char(ch)) != std::string_view::npos;
 }
 
 // Writes pending with `tail` behind it literally and closes the sequence.

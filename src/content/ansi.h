@@ -32,6 +32,11 @@ inline constexpr uint16_t kBellHz = 2000;
 inline constexpr uint32_t kBellMs = 75;
 // A sequence longer than this is written out literally.
 inline constexpr int kMaxPendingLength = 50;
+// The letters that end a sequence and run it.
+inline constexpr std::string_view kAnsiCommands = "ABCDHJKfmsu";
+// The text screen the pages are drawn on.
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
 
 // Sets the initial state; the start-up calls it once.
 void InitAnsiState();

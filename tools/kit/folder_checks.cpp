@@ -11,6 +11,7 @@
 #include "issue_source.h"
 #include "menu/menu_actions.h"
 #include "module.h"
+#include "screen_codes.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,23 @@ void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& probl
   }
 }
 
+// The escape codes and the size of each screen of ansi/.
+void CheckScreenCodes(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
+  std::error_code error;
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().extension() == ".ans") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    std::string text;
+    host::ReadFile(file, text);
+    for (const ScreenCodeProblem& p : ScreenCodeProblems(text)) {
+      problems.push_back({file.string(), p.line, p.column, p.what});
+    }
+  }
+}
+
 // Every broken rule of the song.
 void CheckSong(const fs::path& file, std::vector<manifest::Diagnostic>& problems) {
   std::vector<uint8_t> bytes;
@@ -177,6 +195,7 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
   }
   CheckReviews(dir / "reviews", problems);
   CheckArticles(dir, problems);
+  CheckScreenCodes(dir / "ansi", problems);
   CheckArt(dir / "art", problems);
   CheckSong(dir / "music" / "vok.mod", problems);
   return problems;
