@@ -12,6 +12,9 @@ skip() {
 command -v wine >/dev/null || skip "Wine is not installed (apt-get install wine wine64)"
 [ -f "$vok_exe" ] || skip "$vok_exe is not built (scripts/windows builds it)"
 export WINEPREFIX=${VOK_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/vok/wine}
+# Wine names Unix files in the locale's character set: UTF-8, whatever the
+# caller's locale (a bare environment's C locale would make "für" "fC<r").
+export LC_ALL=C.UTF-8
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
