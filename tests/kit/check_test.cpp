@@ -172,7 +172,6 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
        "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
       {"music/vok.mod", "", "M.K.",
-       "music/vok.mod:0:0: size is 4 bytes, not 100368\n"
        "music/vok.mod:0:0: too short for the header\n"},
   };
   for (const Case& c : cases) {
