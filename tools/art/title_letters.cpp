@@ -254,15 +254,19 @@ struct Layout {
   int height = 0;  // of a line
 };
 
+// The style's letter width per pixel of height.
+float LetterPerRow(const TitleStyle& style) {
+  return (float(style.width) - float(style.height) * style.shear - 2.0f * float(style.gap)) /
+         3.0f / float(style.height);
+}
+
 // Every way of breaking the words into 1..kMaxTitleLines lines, each at the
-// height its widest line and the box allow; the highest wins, the fewest
-// lines among equals.
+// height its widest line (with the narrowest letters) and the box allow;
+// the highest wins, the fewest lines among equals.
 Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style, int box_width,
                   int box_height) {
-  // A letter's width, the gap and the shear per pixel of height.
-  const float letter = (float(style.width) - float(style.height) * style.shear -
-                        2.0f * float(style.gap)) /
-                       3.0f / float(style.height);
+  // The narrowest letter, the gap and the shear per pixel of height.
+  const float letter = std::min(LetterPerRow(style), style.narrowest);
   const float gap = float(style.gap) / float(style.height);
   Layout best;
   const int n = int(words.size());
@@ -320,9 +324,11 @@ TitleArt LayOutTitle(const std::string& title, const TitleStyle& style, int box_
   // The letters' proportions at this height; exact at the style's own.
   const float stroke = float(h * style.stroke) / float(style.height);
   const float gap = float(h * style.gap) / float(style.height);
-  const float letter = (float(style.width) - float(style.height) * style.shear -
-                        2.0f * float(style.gap)) /
-                       3.0f * float(h) / float(style.height);
+  float letter = LetterPerRow(style) * float(h);
+  for (const std::string& line : layout.lines) {  // narrower where a line needs it
+    const float room = float(box_width) - float(line.size() - 1) * gap - float(h) * style.shear;
+    letter = std::min(letter, room / Advances(line));
+  }
   TitleArt art;
   art.stroke = stroke;
   std::vector<Mask> masks;
