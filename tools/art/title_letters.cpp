@@ -67,10 +67,11 @@ struct Letter {
     if (x < 0 || x > w) return false;
     const float mid = h / 2 - t * 0.45f;  // a middle bar's top
     switch (c) {
-      case 'A': {
-        const float half = w / 2, slope = (half - t / 2) / h, up = h - y;
-        return V(x, up) || (Bar(y, h * 0.58f) && x >= t / 2 + up * slope &&
-                            x <= w - t / 2 - up * slope);
+      case 'A': {  // V's strokes upside down, a stroke apart at the top: a flat apex
+        const float slope = (w / 2 - t) / h, up = h - y;
+        const float left = t / 2 + up * slope, right = w - t / 2 - up * slope;
+        return std::abs(x - left) <= t / 2 + 0.3f || std::abs(x - right) <= t / 2 + 0.3f ||
+               (Bar(y, h * 0.6f) && x >= left && x <= right);
       }
       case 'B':
         return Stem(x, 0) || Bowl(x, y, 0, w * 0.92f, 0, h * 0.5f + t * 0.45f) ||
