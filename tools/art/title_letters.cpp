@@ -1,6 +1,7 @@
 #include "title_letters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 
@@ -252,7 +253,8 @@ std::vector<std::string> Words(const std::string& title) {
 
 struct Layout {
   std::vector<std::string> lines;
-  int height = 0;  // of a line
+  int height = 0;    // of a line
+  float widest = 0;  // the widest line's width per pixel of height
 };
 
 // The style's letter width per pixel of height.
@@ -263,7 +265,8 @@ float LetterPerRow(const TitleStyle& style) {
 
 // Every way of breaking the words into 1..kMaxTitleLines lines, each at the
 // height its widest line (with the narrowest letters) and the box allow;
-// the highest wins, the fewest lines among equals.
+// the highest wins, the fewest lines among equals, and of as many lines the
+// most even.
 Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style, int box_width,
                   int box_height) {
   // The narrowest letter, the gap and the shear per pixel of height.
@@ -274,7 +277,7 @@ Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style
   for (int lines = 1; lines <= std::min(n, kMaxTitleLines); ++lines) {
     // Break points as a bit set over the n - 1 spaces.
     for (unsigned breaks = 0; breaks < (1u << (n - 1)); ++breaks) {
-      if (__builtin_popcount(breaks) != lines - 1) continue;
+      if (std::popcount(breaks) != lines - 1) continue;
       Layout layout;
       std::string line = words[0];
       for (int w = 1; w <= n; ++w) {
@@ -286,12 +289,19 @@ Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style
         }
       }
       float height = float(box_height - (lines - 1) * style.lead) / float(lines);
+      float widest = 0;
       for (const std::string& l : layout.lines) {
         const float per_row = Advances(l) * letter + float(l.size() - 1) * gap + style.shear;
         height = std::min(height, float(box_width) / per_row);
+        widest = std::max(widest, per_row);
       }
       layout.height = int(height);
-      if (layout.height > best.height) best = layout;
+      layout.widest = widest;
+      if (layout.height > best.height ||
+          (layout.height == best.height && int(layout.lines.size()) == lines &&
+           int(best.lines.size()) == lines && widest < best.widest)) {
+        best = layout;
+      }
     }
   }
   return best;
@@ -301,7 +311,7 @@ Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style
 
 const TitleLine& TitleArt::LineAt(int y) const {
   for (const TitleLine& line : lines)
-    if (y < line.y + line.height + 1) return line;
+    if (y < line.y + line.height) return line;
   return lines.back();
 }
 
