@@ -114,6 +114,10 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "issue.txt:@:14: credits text is 80 characters long (at most 79)\n"},
       {"month iso: 1994-06", "month iso: June 1994",
        "issue.txt:@:12: \"month iso\" is written YYYY-MM\n"},
+      {"advert motto: ABANDON ALL HOPE, YE WHO DIAL HERE", "advert motto: A\nadvert motto: B",
+       "issue.txt:+1:1: \"advert motto\" is given twice\n"},
+      {"advert line: VOK DISTRIBUTION SITE", "advert line: VOK | SITE",
+       "issue.txt:@:14: expected one text\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
       {"magazine: VOK", "magazine VOK",
        "issue.txt:@:1: expected \"key: value\"\nissue.txt:0:0: \"magazine\" is missing\n"},
@@ -172,7 +176,6 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
        "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
       {"music/vok.mod", "", "M.K.",
-       "music/vok.mod:0:0: size is 4 bytes, not 100368\n"
        "music/vok.mod:0:0: too short for the header\n"},
   };
   for (const Case& c : cases) {

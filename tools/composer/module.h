@@ -15,7 +15,10 @@ inline constexpr int kChannelCount = 4;
 inline constexpr int kSampleCount = 31;
 inline constexpr int kHeaderSize_bytes = 1084;
 inline constexpr int kPatternSize_bytes = 1024;
-inline constexpr int kModuleSize_bytes = 100368;
+inline constexpr int kModuleSize_bytes = 100368;  // "Afterglow", the shipped issue's
+// A module's largest size: the program carries it as two items of at most
+// 65535 bytes each.
+inline constexpr int kMaxModuleSize_bytes = 2 * 65535;
 
 // The 36 ProTracker periods of finetune 0, C-1 to B-3.
 inline constexpr std::array<uint16_t, 36> kPeriods = {

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "chords.h"
+#include "pattern_text.h"
 #include "synth.h"
 
 namespace {
 
-constexpr int kBar_rows = 16;
+using namespace tracker;
 
 // Sample numbers.
 constexpr uint8_t kKick = 1;
@@ -23,120 +25,12 @@ constexpr uint8_t kPluck = 8;
 constexpr uint8_t kPadMinor = 9;
 constexpr uint8_t kPadMajor = 10;
 
-constexpr int kDrums = 0;
-constexpr int kBassChannel = 1;
-constexpr int kTop = 2;  // lead or pads
-constexpr int kArp = 3;
+constexpr DrumKit kKit{kDrums, kKick, kSnare, kHat, kOpenHat, kKickCrash};
 
-[[noreturn]] void Fail(std::string_view what, std::string_view text) {
-  std::fprintf(stderr, "composer: %.*s: \"%.*s\"\n", int(what.size()), what.data(),
-               int(text.size()), text.data());
-  std::exit(1);
-}
-
-// "C-1" .. "B-3", sharps as "C#2".
-uint16_t Period(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"C-", "C#", "D-", "D#", "E-", "F-",
-                                                "F#", "G-", "G#", "A-", "A#", "B-"};
-  if (name.size() == 3 && name[2] >= '1' && name[2] <= '3') {
-    for (int semitone = 0; semitone < 12; ++semitone) {
-      if (name.substr(0, 2) == kNames[semitone]) {
-        return kPeriods[size_t(12 * (name[2] - '1') + semitone)];
-      }
-    }
-  }
-  Fail("not a note", name);
-}
-
-ModNote& Cell(ModPattern& pattern, int row, int channel) {
-  return pattern.rows[size_t(row)][size_t(channel)];
-}
-
-void Note(ModPattern& pattern, int row, int channel, uint8_t sample, std::string_view name) {
-  ModNote& cell = Cell(pattern, row, channel);
-  cell.period = Period(name);
-  cell.sample = sample;
-}
-
-void Effect(ModPattern& pattern, int row, int channel, uint8_t effect, uint8_t parameter) {
-  ModNote& cell = Cell(pattern, row, channel);
-  if (cell.effect != 0 || cell.parameter != 0) Fail("two effects in one cell", "");
-  cell.effect = effect;
-  cell.parameter = parameter;
-}
-
-// One token a row from first_row on: a note ("E-3"), "..." for nothing or
-// "^^^" to silence the channel (volume 0).
-void Line(ModPattern& pattern, int channel, int first_row, uint8_t sample, std::string_view text) {
-  int row = first_row;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find(' '), text.size());
-    const std::string_view token = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (token.empty()) continue;
-    if (row >= kRowsPerPattern) Fail("line runs past the pattern", token);
-    if (token == "^^^") {
-      Effect(pattern, row, channel, 0xC, 0);
-    } else if (token != "...") {
-      Note(pattern, row, channel, sample, token);
-    }
-    ++row;
-  }
-}
-
-// One character a row: K kick, S snare, s soft snare, H hat, O open hat,
-// C kick with crash, . nothing.
 void Drums(ModPattern& pattern, int first_row, std::string_view text) {
-  int row = first_row;
-  for (char c : text) {
-    if (c == ' ') continue;
-    if (row >= kRowsPerPattern) Fail("drums run past the pattern", text);
-    constexpr std::string_view hit = "C-3";
-    switch (c) {
-      case 'K':
-        Note(pattern, row, kDrums, kKick, hit);
-        break;
-      case 'S':
-        Note(pattern, row, kDrums, kSnare, hit);
-        break;
-      case 's':
-        Note(pattern, row, kDrums, kSnare, hit);
-        Effect(pattern, row, kDrums, 0xC, 28);
-        break;
-      case 'H':
-        Note(pattern, row, kDrums, kHat, hit);
-        break;
-      case 'O':
-        Note(pattern, row, kDrums, kOpenHat, hit);
-        break;
-      case 'C':
-        Note(pattern, row, kDrums, kKickCrash, hit);
-        break;
-      case '.':
-        break;
-      default:
-        Fail("not a drum", text);
-    }
-    ++row;
-  }
+  tracker::Drums(pattern, kKit, first_row, text);
 }
 
-struct Chord {
-  std::string_view bass;       // root, low octave
-  std::string_view bass_high;  // root an octave up
-  std::array<std::string_view, 4> arpeggio;
-  std::string_view pad;  // root of the pad sample
-  bool major;
-};
-
-constexpr Chord kAm{"A-1", "A-2", {"A-1", "C-2", "E-2", "A-2"}, "A-1", false};
-constexpr Chord kF{"F-1", "F-2", {"A-1", "C-2", "F-2", "A-2"}, "F-1", true};
-constexpr Chord kC{"C-2", "C-3", {"G-1", "C-2", "E-2", "G-2"}, "C-2", true};
-constexpr Chord kG{"G-1", "G-2", {"G-1", "B-1", "D-2", "G-2"}, "G-1", true};
-constexpr Chord kEm{"E-1", "E-2", {"G-1", "B-1", "E-2", "G-2"}, "E-1", false};
-constexpr Chord kE{"E-1", "E-2", {"G#1", "B-1", "E-2", "G#2"}, "E-1", true};
-
-using Progression = std::array<Chord, 4>;
 constexpr Progression kVerse{kAm, kF, kC, kG};
 constexpr Progression kBridge{kF, kG, kEm, kAm};
 constexpr Progression kBridge2{kF, kG, kC, kE};
@@ -298,12 +192,6 @@ ModPattern Outro() {
   for (int row = 48; row < 64; ++row) Cell(pattern, row, kBassChannel) = ModNote{};
   Bass(pattern, 3, kG, BassStyle::kHold);
   return pattern;
-}
-
-ModSample Named(ModSample sample, std::string_view name, uint8_t volume) {
-  sample.name = name;
-  sample.volume = volume;
-  return sample;
 }
 
 }  // namespace
