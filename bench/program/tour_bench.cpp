@@ -1,6 +1,7 @@
 // The whole magazine on the headless host: machine time of a full tour
 // against the wall time it takes (the goal is at least 50 times faster).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,7 +34,7 @@ double TourSeconds() {
 }
 
 void BM_FullTour(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / "vok-tour-bench";
+  const fs::path dir = fs::temp_directory_path() / ("vok-tour-bench-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "tour.script") << kTour;

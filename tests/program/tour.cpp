@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,36 @@ Picture ReadShot(const TourResult& tour, const std::string& shot) {
 }
 
 namespace {
+
+// The run's folder, made when a tour first asks for it; after the tests, it
+// goes or is named.
+class RunFolder : public ::testing::Environment {
+ public:
+  const fs::path& Path() {
+    if (path_.empty()) {
+      std::string name = (fs::temp_directory_path() / "vok-tour-XXXXXX").string();
+      if (::mkdtemp(name.data()) == nullptr) {
+        std::perror(name.c_str());
+        std::abort();
+      }
+      path_ = name;
+    }
+    return path_;
+  }
+  void TearDown() override {
+    if (path_.empty()) return;
+    if (::testing::UnitTest::GetInstance()->Passed() && std::getenv("VOK_KEEP_TOURS") == nullptr) {
+      fs::remove_all(path_);
+    } else {
+      std::printf("The tours' folders are kept in %s\n", path_.c_str());
+    }
+  }
+
+ private:
+  fs::path path_;
+};
+RunFolder* const run_folder =
+    static_cast<RunFolder*>(::testing::AddGlobalTestEnvironment(new RunFolder));
 
 // Runs program (a command, quoted as needed) on the tour's script in dir.
 int RunIn(const fs::path& dir, const std::string& program, const std::string& options) {
@@ -77,21 +109,24 @@ void ExpectSameFiles(const fs::path& dir, const fs::path& twin) {
 
 }  // namespace
 
+fs::path TourFolder(const std::string& name) {
+  const fs::path dir = run_folder->Path() / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
 TourResult RunTour(const std::string& name, const std::string& script, const std::string& options,
                    void (*prepare)(const fs::path&)) {
   TourResult result;
-  // Kept after the run for a look at what went wrong, and so named for the
-  // tour alone: the next run of the same tour starts by removing it.
-  result.dir = fs::temp_directory_path() / ("vok-tour-" + name);
+  result.dir = TourFolder(name);
   // With VOK_TWIN, a command that runs another build of vok (as "wine
-  // vok.exe"), every tour runs on it as well, in a folder of its own, and
-  // must end alike and leave the same files, byte for byte.
+  // vok.exe"), every tour runs on it as well, in a folder of its own beside
+  // this one, and must end alike and leave the same files, byte for byte.
   const char* twin = std::getenv("VOK_TWIN");
-  const fs::path twin_dir = result.dir.string() + "-twin";
+  const fs::path twin_dir = twin ? TourFolder(name + "-twin") : fs::path();
   for (const fs::path& dir : {result.dir, twin_dir}) {
-    fs::remove_all(dir);
-    if (dir == twin_dir && !twin) break;
-    fs::create_directories(dir);
+    if (dir.empty()) continue;
     if (prepare) prepare(dir);
     std::ofstream(dir / "tour.script") << script;
   }

@@ -22,8 +22,16 @@ struct Picture {
 };
 Picture ReadShot(const TourResult& tour, const std::string& shot);
 
-// Runs vok --headless in a fresh directory with the script and options;
-// `prepare` may put files into the directory first.
+// The folder for a tour of this name, fresh and empty. Every tour of one
+// run of a test program has its folder in the run's own, made at the first
+// call as $TMPDIR/vok-tour-XXXXXX (so that runs in other checkouts at the
+// same time never meet): it is removed when all of the program's tests
+// passed, and kept, its name printed, when one failed or VOK_KEEP_TOURS is
+// set.
+std::filesystem::path TourFolder(const std::string& name);
+
+// Runs vok --headless in the tour's fresh folder with the script and
+// options; `prepare` may put files into the folder first.
 TourResult RunTour(const std::string& name, const std::string& script,
                    const std::string& options = "",
                    void (*prepare)(const std::filesystem::path&) = nullptr);

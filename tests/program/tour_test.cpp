@@ -318,9 +318,7 @@ TEST(Tour, ExtractionThatFailsPartWayLeavesNothing) {
 // files go, the final screen is written, the exit code is 0.
 TEST(Tour, SignalsFromOutsideQuitCleanly) {
   for (const char* signal : {"HUP", "INT", "TERM"}) {
-    const fs::path dir = fs::temp_directory_path() / ("vok-tour-signal-" + std::string(signal));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = TourFolder("signal-" + std::string(signal));
     std::ofstream(dir / "tour.script") << "wait 100000000\n";
     // Waits (at most 60 s) until the magazine runs with its files written.
     const std::string command = "cd '" + dir.string() + "' && ('" + VOK_PROGRAM +
@@ -342,9 +340,7 @@ TEST(Tour, SignalsFromOutsideQuitCleanly) {
 // A closed standard error (a pipe whose reader is gone) does not end the
 // run when the magazine has something to say there.
 TEST(Tour, ClosedStandardErrorDoesNotEndTheRun) {
-  const fs::path dir = fs::temp_directory_path() / "vok-tour-closed-stderr";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = TourFolder("closed-stderr");
   std::ofstream(dir / "tour.script") << ToTopMenu() << "delete vokissue.idx\nwait 100\n";
   const std::string command = "cd '" + dir.string() + "' && { ('" + VOK_PROGRAM +
                               "' --headless --script tour.script; echo $? >code.txt) 2>&1 "

@@ -109,7 +109,6 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
   if (windows) {
     if (!cross("vok.exe", "windows",
                {"-DCMAKE_TOOLCHAIN_FILE=" + (engine_dir / "cmake" / "mingw-w64.cmake").string(),
-                "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG", "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG",
                 std::string("-DVOK_MINGW_PREFIX=") + mingw_prefix},
                "vok", build / "windows" / "src" / "vok.exe")) {
       return 1;
