@@ -1,0 +1,146 @@
+#include "new_issue.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "host/output_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The longest title the pictures hold, and the characters every font of
+// the issue draws: the menu fonts, the page font and the intro's letters.
+constexpr size_t kMaxTitleLength = 10;
+constexpr std::string_view kTitleMark = "@TITLE@";
+
+bool TitleCharacter(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' || ch == '-' ||
+         ch == '!' || ch == '.';
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string WithTitle(std::string text, const std::string& title) {
+  for (size_t at = text.find(kTitleMark); at != std::string::npos;
+       at = text.find(kTitleMark, at + title.size())) {
+    text.replace(at, kTitleMark.size(), title);
+  }
+  return text;
+}
+
+// The folder's files, name and bytes: the templates with the title, then
+// the pictures and the song made for it.
+bool StarterContents(const std::string& title, std::vector<std::pair<std::string, std::string>>& files,
+                     std::string& error) {
+  for (size_t i = 0; i < kStarterFileCount; ++i) {
+    const StarterFile& file = kStarterFiles[i];
+    files.emplace_back(file.name,
+                       WithTitle(std::string(reinterpret_cast<const char*>(file.bytes), file.size),
+                                 title));
+  }
+  error.clear();
+  return true;
+}
+
+// Removes what a failed NewIssue made: the files, then the folders that
+// are empty, deepest first.
+void Undo(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
+  std::error_code ignored;
+  for (const fs::path& file : files) fs::remove(file, ignored);
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs::remove(*it, ignored);
+}
+
+}  // namespace
+
+std::string StarterTitleProblem(std::string_view title) {
+  const std::string upper = Upper(title);
+  if (upper.empty() || upper.size() > kMaxTitleLength) {
+    return "a title has 1 to " + std::to_string(kMaxTitleLength) + " characters";
+  }
+  if (upper.front() == ' ' || upper.back() == ' ') {
+    return "a title neither begins nor ends with a space";
+  }
+  for (const char ch : upper) {
+    if (!TitleCharacter(ch)) {
+      return "a title holds only letters, digits, spaces and - ! . (the pictures' letters)";
+    }
+  }
+  return "";
+}
+
+NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
+  const std::string where = dir.string();
+  if (const std::string problem = StarterTitleProblem(title_text); !problem.empty()) {
+    std::fprintf(stderr, "vok-kit: title \"%.*s\": %s\n", int(title_text.size()),
+                 title_text.data(), problem.c_str());
+    return NewIssueResult::kRefused;
+  }
+  std::error_code error;
+  const fs::file_status status = fs::status(dir, error);
+  if (fs::exists(status)) {
+    if (!fs::is_directory(status)) {
+      std::fprintf(stderr, "vok-kit: %s is there and is not a folder; nothing written\n",
+                   where.c_str());
+      return NewIssueResult::kRefused;
+    }
+    if (!fs::is_empty(dir, error) || error) {
+      std::fprintf(stderr,
+                   "vok-kit: %s is not empty; new writes only into a new or empty folder, "
+                   "nothing written\n",
+                   where.c_str());
+      return NewIssueResult::kRefused;
+    }
+  }
+  const std::string title = Upper(title_text);
+  std::string reason;
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!StarterContents(title, files, reason)) {
+    std::fprintf(stderr, "vok-kit: cannot make the starter: %s\n", reason.c_str());
+    return NewIssueResult::kFailed;
+  }
+
+  // The folders made, outermost first (the folder and its missing
+  // parents, then the folders of the files), and the files written.
+  std::vector<fs::path> made_folders, made_files;
+  const auto make_folders = [&](const fs::path& folder) {
+    std::vector<fs::path> missing;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, error); p = p.parent_path()) {
+      missing.insert(missing.begin(), p);
+      if (p == p.parent_path()) break;
+    }
+    for (const fs::path& p : missing) {
+      if (!fs::create_directory(p, error)) return false;
+      made_folders.push_back(p);
+    }
+    return true;
+  };
+  const auto fail = [&](const fs::path& path, const std::string& why) {
+    std::fprintf(stderr, "vok-kit: cannot write %s: %s\n", path.string().c_str(), why.c_str());
+    Undo(made_files, made_folders);
+    return NewIssueResult::kFailed;
+  };
+  for (const auto& [name, bytes] : files) {
+    const fs::path path = dir / name;
+    if (!make_folders(path.parent_path())) return fail(path.parent_path(), error.message());
+    if (!host::WriteOutput(path.string(), {bytes}, reason)) return fail(path, reason);
+    made_files.push_back(path);
+  }
+  std::printf(
+      "vok-kit: wrote the starter issue \"%s\" into %s\n"
+      "next:\n"
+      "  vok-kit check %s          every broken rule, after each edit\n"
+      "  vok-kit build %s          vok, its archive (and the web site, vok.exe)\n"
+      "  %s-build/src/vok          the issue in a window\n",
+      title.c_str(), where.c_str(), where.c_str(), where.c_str(), where.c_str());
+  return NewIssueResult::kWritten;
+}
