@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_issue.h"
 #include "host/output_file.h"
 
 namespace fs = std::filesystem;
@@ -138,9 +139,10 @@ NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
   std::printf(
       "vok-kit: wrote the starter issue \"%s\" into %s\n"
       "next:\n"
-      "  vok-kit check %s          every broken rule, after each edit\n"
-      "  vok-kit build %s          vok, its archive (and the web site, vok.exe)\n"
-      "  %s-build/src/vok          the issue in a window\n",
-      title.c_str(), where.c_str(), where.c_str(), where.c_str(), where.c_str());
+      "  check it after each edit:   vok-kit check %s\n"
+      "  build vok and its archive:  vok-kit build %s\n"
+      "  read it in a window:        %s\n",
+      title.c_str(), where.c_str(), where.c_str(), where.c_str(),
+      (DefaultBuildFolder(dir) / "src" / "vok").string().c_str());
   return NewIssueResult::kWritten;
 }
