@@ -174,9 +174,18 @@ TEST(IssueCompiler, ChecksTotals) {
   EXPECT_EQ(Compile(two, files, {7, 2}), "the reviews have 6 text lines in all, expected 7");
   EXPECT_EQ(Compile(two, files, {6, 3}), "the issue has 2 reviews, expected 3");
   const std::vector<SourceFile> many(52, SourceFile{"m.txt", Source()});
-  EXPECT_EQ(Compile(many, files), "the issue has 52 reviews, at most 51");
+  EXPECT_EQ(Compile(many, files), "the issue has 52 reviews, at most 51 (review numbers 0..50)");
   const std::vector<SourceFile> most(51, SourceFile{"m.txt", Source()});
   EXPECT_EQ(Compile(most, files), "");
+  // vokissue.txt is one embedded item: 1092 lines of 60 bytes at most.
+  std::string lines;
+  for (int i = 0; i < 91; ++i) lines += "Line\n";
+  std::vector<SourceFile> long_ones(12, SourceFile{"l.txt", Source("", "", lines)});
+  EXPECT_EQ(Compile(long_ones, files), "");
+  long_ones[0].text += "One more\n";
+  EXPECT_EQ(Compile(long_ones, files),
+            "the reviews have 1093 text lines in all, at most 1092 (vokissue.txt is one "
+            "embedded item of at most 65535 bytes)");
 }
 
 TEST(IssueCompiler, WritesRecordsAndLines) {

@@ -172,7 +172,6 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
        "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
       {"music/vok.mod", "", "M.K.",
-       "music/vok.mod:0:0: size is 4 bytes, not 100368\n"
        "music/vok.mod:0:0: too short for the header\n"},
   };
   for (const Case& c : cases) {
@@ -203,8 +202,8 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
       {"articles/114-a-word-on-fakes.txt", nullptr, nullptr,
        "issue.txt:79:37: page 114 has no file articles/114-*.txt\n"
        "articles:0:0: has no file articles/114-*.txt (the engine carries page 114, 41 lines)\n"},
-      {nullptr, "reviews/10-blood-and-brass.txt", "reviews/11-blood-and-brass-again.txt",
-       "reviews:0:0: the issue has 12 reviews, expected 11\n"},
+      // The reviews are as many as the folder holds.
+      {nullptr, "reviews/10-blood-and-brass.txt", "reviews/11-blood-and-brass-again.txt", ""},
       {nullptr, "art/intro_logo.png", "art/background.png",
        "art/background.png:0:0: is 210x64, must be 320x200\n"},
   };

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "embedded/blobs.h"
 #include "host/cp437.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
@@ -260,7 +261,8 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
   out = IssueFiles{};
   if (sources.size() > size_t(kMaxRecords)) {
     return "the issue has " + std::to_string(sources.size()) + " reviews, at most " +
-           std::to_string(kMaxRecords);
+           std::to_string(kMaxRecords) + " (review numbers 0.." + std::to_string(kMaxRecords - 1) +
+           ")";
   }
   if (limits.expected_records >= 0 && int(sources.size()) != limits.expected_records) {
     return "the issue has " + std::to_string(sources.size()) + " reviews, expected " +
@@ -280,6 +282,12 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
       padded.resize(kTextLineSize, ' ');
       out.text.insert(out.text.end(), padded.begin(), padded.end());
     }
+  }
+  constexpr int kMaxTextLines = kMaxItemBytes / kTextLineSize;
+  if (first_line > kMaxTextLines) {
+    return "the reviews have " + std::to_string(first_line) + " text lines in all, at most " +
+           std::to_string(kMaxTextLines) + " (vokissue.txt is one embedded item of at most " +
+           std::to_string(kMaxItemBytes) + " bytes)";
   }
   if (limits.expected_lines >= 0 && first_line != limits.expected_lines) {
     return "the reviews have " + std::to_string(first_line) + " text lines in all, expected " +

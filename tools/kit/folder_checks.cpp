@@ -68,10 +68,9 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
       each_good = false;
     }
   }
-  // Together they fill the index and text files the engine carries.
+  // Together they fill the index and text files, within the engine's limits.
   IssueFiles files;
-  const std::string broken =
-      each_good ? CompileIssue(sources, {VOK_ISSUE_TEXT_LINES, VOK_ISSUE_RECORDS}, files) : "";
+  const std::string broken = each_good ? CompileIssue(sources, {}, files) : "";
   if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
 }
 
