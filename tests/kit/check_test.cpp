@@ -53,6 +53,13 @@ std::string Lines(const fs::path& dir) {
   return out;
 }
 
+// `count` lines of `line`, without the last line end.
+std::string Repeated(const std::string& line, int count) {
+  std::string text = line;
+  for (int i = 1; i < count; ++i) text += "\n" + line;
+  return text;
+}
+
 int LineOf(const std::string& text, const std::string& line) {
   const size_t at = text.find(line + "\n");
   int n = 1;
@@ -169,6 +176,14 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
        "reviews/03-skyhawk-vanguard.txt:0:0: field \"reviewer\" is missing\n"},
       {"articles/113-vok-review-policy.txt", "VOK Review Policy", std::string(51, 'x'),
        "articles/113-vok-review-policy.txt:1:0: wider than 50 characters\n"},
+      {"articles/114-a-word-on-fakes.txt", "in doubt, call it a fake: it usually is one.",
+       Repeated("x", 90),
+       "articles/114-a-word-on-fakes.txt:130:0: the text has 130 lines, at most 125 (the page "
+       "buffer)\n"},
+      {"articles/114-a-word-on-fakes.txt", "in doubt, call it a fake: it usually is one.",
+       Repeated(std::string(50, 'x'), 84),
+       "articles/114-a-word-on-fakes.txt:124:0: the text has 5570 bytes, at most 5000 (the page "
+       "builder's work buffer)\n"},
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
        "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
       {"music/vok.mod", "", "M.K.",
@@ -200,8 +215,18 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
   };
   const Case cases[] = {
       {"articles/114-a-word-on-fakes.txt", nullptr, nullptr,
-       "issue.txt:79:37: page 114 has no file articles/114-*.txt\n"
-       "articles:0:0: has no file articles/114-*.txt (the engine carries page 114, 41 lines)\n"},
+       "issue.txt:79:37: page 114 has no file articles/114-*.txt\n"},
+      // The articles are the folder's: one more is the issue's own.
+      {nullptr, "articles/114-a-word-on-fakes.txt", "articles/120-fakes-again.txt", ""},
+      {nullptr, "articles/114-a-word-on-fakes.txt", "articles/070-fakes.txt",
+       "articles/070-fakes.txt:0:0: page code 70 is outside 71..255 (the engine's article "
+       "codes)\n"},
+      {nullptr, "ansi/110-static-line-bbs.ans", "articles/120-bbs.ans",
+       "articles/120-bbs.ans:0:0: articles/ holds NNN-*.txt files; the build leaves this one "
+       "out\n"},
+      {nullptr, "articles/114-a-word-on-fakes.txt", "ansi/114-fakes.ans",
+       "ansi/114-fakes.ans:0:0: page 114 is also articles/114-a-word-on-fakes.txt (one file a "
+       "page code)\n"},
       // The reviews are as many as the folder holds.
       {nullptr, "reviews/10-blood-and-brass.txt", "reviews/11-blood-and-brass-again.txt", ""},
       {nullptr, "art/intro_logo.png", "art/background.png",

@@ -21,13 +21,14 @@
 #include <string_view>
 #include <vector>
 
+#include "content/issue_files.h"
 #include "issue_data.h"
 
-constexpr int kRecordSize = 403;
-constexpr int kTextLineSize = 60;
-constexpr int kVisibleColumns = 50;
-constexpr int kMaxReviewLines = 105;
-constexpr int kMaxRecords = 51;
+// The program's record and line (content/issue_files.h).
+constexpr int kRecordSize = int(sizeof(ReviewRecord));
+constexpr int kTextLineSize = kTextLineBytes;
+constexpr int kVisibleColumns = kShownLineColumns;
+constexpr int kMaxRecords = kMaxReviewNumber + 1;  // review numbers 0..50
 
 enum class FieldKind { Text, Number, Byte };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "art_folder.h"
@@ -74,21 +75,12 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
   if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
 }
 
-// Each article of articles/ and each screen of ansi/ against the rule of
-// its page code.
+// Each article of articles/ and each screen of ansi/ against the rules of
+// its kind; no two with one page code.
 void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& problems) {
-  // The engine carries one block for each of its page codes.
-  for (const ArticleRule& rule : ArticleRules) {
-    const bool screen = rule.kind == ArticleKind::Screen;
-    const char* sub = screen ? "ansi" : "articles";
-    if (!HasPageFile(dir / sub, rule.code, screen ? ".ans" : ".txt")) {
-      problems.push_back({(dir / sub).string(), 0, 0,
-                          "has no file " + PageFilePattern(rule.code, screen) +
-                              " (the engine carries page " + std::to_string(rule.code) + ", " +
-                              std::to_string(rule.line_count) + " lines)"});
-    }
-  }
+  std::map<int, std::string> codes;  // the file of each page code, as "articles/NNN-....txt"
   for (const char* sub : {"articles", "ansi"}) {
+    const std::string ext = sub == std::string("ansi") ? ".ans" : ".txt";
     std::error_code error;
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir / sub, error)) {
@@ -99,19 +91,28 @@ void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& probl
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-      const std::string name = file.filename().string();
-      int64_t code = -1;
-      const ArticleRule* rule = nullptr;
-      if (host::ParseNumber(name.substr(0, name.find('-')), 0, 255, code)) {
-        rule = FindArticleRule(uint8_t(code));
-      }
-      if (rule == nullptr) {
-        problems.push_back({file.string(), 0, 0, "no page of the engine has this file's code"});
+      ArticleRule rule;
+      std::string broken;
+      if (!ArticleRuleOfFile(file.filename().string(), rule, broken)) {
+        problems.push_back({file.string(), 0, 0, broken});
         continue;
       }
-      std::string text, block, broken;
+      if (file.extension() != ext) {
+        problems.push_back({file.string(), 0, 0,
+                            std::string(sub) + "/ holds NNN-*" + ext + " files; the build "
+                            "leaves this one out"});
+        continue;
+      }
+      const std::string named = std::string(sub) + "/" + file.filename().string();
+      if (const auto [known, added] = codes.emplace(rule.code, named); !added) {
+        problems.push_back({file.string(), 0, 0,
+                            "page " + std::to_string(rule.code) + " is also " + known->second +
+                                " (one file a page code)"});
+        continue;
+      }
+      std::string text, block;
       host::ReadFile(file, text);
-      if (!BuildArticleBlock(*rule, text, block, broken)) {
+      if (!BuildArticleBlock(rule, text, block, broken)) {
         int64_t line = 0;
         const size_t colon = broken.find(": ");
         if (broken.rfind("line ", 0) == 0 && colon != std::string::npos &&
