@@ -174,6 +174,9 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
        "\"70\"\n"},
       {"reviews/03-skyhawk-vanguard.txt", "reviewer: Nightjar", "",
        "reviews/03-skyhawk-vanguard.txt:0:0: field \"reviewer\" is missing\n"},
+      {"reviews/03-skyhawk-vanguard.txt", "quality: 18", "quality: 16",
+       "reviews:0:0: review 3 (Skyhawk Vanguard): the text names 2 points off quality, 20 - "
+       "quality is 4\n"},
       {"articles/113-vok-review-policy.txt", "VOK Review Policy", std::string(51, 'x'),
        "articles/113-vok-review-policy.txt:1:0: wider than 50 characters\n"},
       {"articles/114-a-word-on-fakes.txt", "in doubt, call it a fake: it usually is one.",

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art_folder.h"
+#include "cross_checks.h"
 #include "article_rules.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
@@ -71,7 +72,9 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
   }
   // Together they fill the index and text files, within the engine's limits.
   IssueFiles files;
-  const std::string broken = each_good ? CompileIssue(sources, {}, files) : "";
+  std::string broken = each_good ? CompileIssue(sources, {}, files) : "";
+  // And each one's text names the points it takes off, as its record does.
+  if (each_good && broken.empty()) broken = CheckDeductionsStated(files);
   if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
 }
 
