@@ -1,7 +1,7 @@
-// The full-screen advert for The Ninth Circle BBS: the board's name in
-// molten lettering over the nine terraced rings of an infernal pit, the
-// board's facts on a dark panel between two gate posts, and flames along
-// the foot of the screen.
+// The full-screen advert for the issue's first board (The Ninth Circle BBS
+// in the shipped issue): the board's name in molten lettering over the nine
+// terraced rings of an infernal pit, its phone number, its facts on a dark
+// panel between two gate posts, and flames along the foot of the screen.
 //
 // The picture is composed as a shade (a ramp and a position on it) per
 // pixel, so that layers can darken what lies under them, and dithered to
@@ -239,9 +239,32 @@ void PaintPanel(Canvas& c, int left, int top, int right, int bottom) {
     }
 }
 
+// The name's last word big on its own line, what precedes it smaller
+// above; each as big as the screen's width allows, up to its size.
+void PaintBoardName(Canvas& c, const GlyphRows& font, const std::string& name) {
+  const size_t space = name.rfind(' ');
+  const std::string first = space == std::string::npos ? "" : name.substr(0, space);
+  const std::string last = name.substr(space == std::string::npos ? 0 : space + 1);
+  auto scale = [](const std::string& text, int most) {
+    int s = most;
+    while (s > 2 && TextWidth(6, text, s) > 300) --s;
+    return s;
+  };
+  int y = 4;
+  if (!first.empty()) {
+    const int s = scale(first, 4);
+    PaintCentred(c, font, 6, first, s, y + (4 - s) * 3, kMolten, 1, 2, 8);
+    y += 6 * 4 + 3;
+  } else {
+    y += 6 * 4 / 2;  // one line stands in the middle of the two
+  }
+  const int s = scale(last, 6);
+  PaintCentred(c, font, 6, last, s, y + (6 - s) * 3, kMolten, 2, 3, 10);
+}
+
 }  // namespace
 
-IndexedImage MakeAdvert(const Fonts& fonts) {
+IndexedImage MakeAdvert(const Fonts& fonts, const IssueArtWords& words) {
   IndexedImage img;
   img.width = kWidth;
   img.height = kHeight;
@@ -254,20 +277,23 @@ IndexedImage MakeAdvert(const Fonts& fonts) {
   PaintGatePosts(c);
   PaintFlames(c);
   PaintEmbers(c);
-  PaintCentred(c, fonts.large, 6, "THE NINTH", 4, 4, kMolten, 1, 2, 8);
-  PaintCentred(c, fonts.large, 6, "CIRCLE", 6, 31, kMolten, 2, 3, 10);
+  PaintBoardName(c, fonts.large, words.board_name);
   // "BBS" in amber and the number in silver, centred together.
-  const int phone_x = (kWidth - TextWidth(6, "BBS +1 (313) 555-0199", 2)) / 2;
+  const std::string bbs = words.board_phone.empty() ? "BBS" : "BBS " + words.board_phone;
+  const int phone_x = (kWidth - TextWidth(6, bbs, 2)) / 2;
   PaintLettering(c, TextMask(fonts.large, 6, "BBS", 2, false), phone_x, 74, kAmber, 1, 1, 0);
-  PaintLettering(c, TextMask(fonts.large, 6, "+1 (313) 555-0199", 2, false), phone_x + 4 * 14, 74,
-                 kSilver, 1, 1, 0);
+  if (!words.board_phone.empty())
+    PaintLettering(c, TextMask(fonts.large, 6, words.board_phone, 2, false), phone_x + 4 * 14, 74,
+                   kSilver, 1, 1, 0);
   PaintPanel(c, 22, 92, 297, 162);
-  const char* const facts[] = {"SYSOP: CERBERUS", "4 NODES - 24 HOURS - 3 GB ONLINE",
-                               "USR DUAL STANDARD 16.8K HST / V.32BIS", "VOK DISTRIBUTION SITE",
-                               "WORLD HQ OF QUASAR"};
-  for (int i = 0; i < 5; ++i)
-    PaintCentred(c, fonts.large, 6, facts[i], 1, 99 + i * 12, i % 2 ? kSilver : kAmber, 1, 0, 0);
-  PaintCentred(c, fonts.large, 6, "ABANDON ALL HOPE, YE WHO DIAL HERE", 1, 180, kAmber, 1, 1, 0);
+  // Five lines fill the panel; fewer stand in its middle.
+  const int lines = int(words.advert_lines.size());
+  const int first_y = 99 + (kMaxAdvertLines - lines) * 6;
+  for (int i = 0; i < lines; ++i)
+    PaintCentred(c, fonts.large, 6, words.advert_lines[size_t(i)], 1, first_y + i * 12,
+                 i % 2 ? kSilver : kAmber, 1, 0, 0);
+  if (!words.advert_motto.empty())
+    PaintCentred(c, fonts.large, 6, words.advert_motto, 1, 180, kAmber, 1, 1, 0);
 
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {

@@ -1,6 +1,6 @@
 // The menu screen's background: a night sky with a starfield over a glowing
 // horizon, distant hills, a perspective grid floor, a copper bar along the
-// top, and the magazine's name as a chrome emblem standing on the floor at
+// top, and the magazine's title as a chrome emblem standing on the floor at
 // the lower right with the issue line under it. The menu text area and its
 // margin (vga/menu_text_area.h) stay dark and quiet: the glow rises only
 // below it and its stars are dim.
@@ -9,6 +9,7 @@
 
 #include "generators.h"
 #include "paint.h"
+#include "title_letters.h"
 #include "vga/menu_text_area.h"
 
 namespace {
@@ -28,9 +29,12 @@ const Ramp kStars{240, 6};
 const Ramp kLettering{246, 6};
 constexpr uint8_t kOutline = 252, kEdgeDark = 253, kEdgeMid = 254, kShadow = 255;
 
-// Emblem box, below the menu text area.
+// The emblem's box, below the menu text area: "VOK" fills it; a longer
+// title grows it to the left, up to kEmblemMaxW.
 constexpr int kEmblemX = 196, kEmblemY = 131, kEmblemW = 112, kEmblemH = 56;
+constexpr int kEmblemMaxW = 300;
 static_assert(kEmblemY - 3 > MenuTextArea.bottom + MenuTextMargin);
+const TitleStyle kLetters{kEmblemW, kEmblemH, 11, 4, 0.15f, 4};
 
 bool InTextArea(int x, int y) {
   return x >= MenuTextArea.left - MenuTextMargin && x <= MenuTextArea.right + MenuTextMargin &&
@@ -153,8 +157,20 @@ void PaintFloor(Painter& p) {
   for (int x = 0; x < kWidth; ++x) p.Put(x, kHorizon, RampPick(kGrid, 0.45f, x, kHorizon));
 }
 
-void PaintEmblem(Painter& p) {
-  const Mask m = VokLetters(kEmblemW, kEmblemH, 11, 4, 0.15f);
+// Where the emblem stands: on the floor, centred where "VOK" is, moved left
+// when it would leave no room for its shadow at the screen's right.
+struct EmblemPlace {
+  int x, y;
+};
+EmblemPlace PlaceEmblem(const TitleArt& title) {
+  const int centred = kEmblemX + (kEmblemW - title.mask.width) / 2;
+  return {std::max(10, std::min(centred, kWidth - 8 - title.mask.width)),
+          kEmblemY + kEmblemH - title.mask.height};
+}
+
+void PaintEmblem(Painter& p, const TitleArt& title) {
+  const Mask& m = title.mask;
+  const auto [left, top] = PlaceEmblem(title);
   const std::vector<float> d = DistanceInside(m, 6);
   const std::vector<float> out = DistanceOutside(m, 4);
   auto depth = [&](int x, int y) {
@@ -165,7 +181,7 @@ void PaintEmblem(Painter& p) {
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x)
       if (m.At(x, y)) {
-        for (int s = 1; s <= 3; ++s) p.Put(kEmblemX + x + s, kEmblemY + y + s, kShadow);
+        for (int s = 1; s <= 3; ++s) p.Put(left + x + s, top + y + s, kShadow);
       }
   for (int y = -2; y < m.height + 2; ++y)
     for (int x = -2; x < m.width + 2; ++x) {
@@ -173,7 +189,7 @@ void PaintEmblem(Painter& p) {
                         out[size_t(y * m.width + x)] <= 1.5f;
       const bool rim = (x < 0 || y < 0 || x >= m.width || y >= m.height) &&
                        (m.At(x + 1, y) || m.At(x - 1, y) || m.At(x, y + 1) || m.At(x, y - 1));
-      if (near || rim) p.Put(kEmblemX + x, kEmblemY + y, kOutline);
+      if (near || rim) p.Put(left + x, top + y, kOutline);
     }
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x) {
@@ -188,8 +204,9 @@ void PaintEmblem(Painter& p) {
       const float nx = -gx * 1.6f, ny = -gy * 1.6f, nz = 1.0f;
       const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
       const float light = (-nx * 0.6f - ny * 0.6f + nz * 0.5f) / len;
-      const float r = float(y) / float(m.height) + 0.35f * ny / len;
-      const int sx = kEmblemX + x, sy = kEmblemY + y;
+      const TitleLine& line = title.LineAt(y);
+      const float r = float(y - line.y) / float(line.height) + 0.35f * ny / len;
+      const int sx = left + x, sy = top + y;
       uint8_t v = 0;
       if (light > 0.78f)
         v = uint8_t(kChromeSky.first + kChromeSky.count - 1);
@@ -203,9 +220,16 @@ void PaintEmblem(Painter& p) {
         v = RampPick(kChromeGround, std::clamp((r - 0.52f) / 0.48f, 0.0f, 1.0f), sx, sy);
       p.Put(sx, sy, v);
     }
-  // Glints on the upper edges.
-  const int glints[2][2] = {{kEmblemX + 14, kEmblemY + 2}, {kEmblemX + 74, kEmblemY + 5}};
-  for (const auto& g : glints) {
+  // Glints on the upper edges of the first line.
+  const TitleLine& first = title.lines[0];
+  const int glints[2][2] = {{first.x + first.width / 8, first.y + first.height / 28},
+                            {first.x + first.width * 74 / 112, first.y + first.height * 5 / 56}};
+  for (const auto& [gx, gy] : glints) {
+    bool on_letter = false;  // at a letter's edge, or a glint of nothing
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) on_letter |= m.At(gx + dx, gy + dy);
+    if (!on_letter) continue;
+    const int g[2] = {left + gx, top + gy};
     for (int k = -3; k <= 3; ++k) {
       const uint8_t v = std::abs(k) <= 1 ? uint8_t(kStars.first + 5) : uint8_t(kStars.first + 3);
       p.Put(g[0] + k, g[1], v);
@@ -214,10 +238,11 @@ void PaintEmblem(Painter& p) {
   }
 }
 
-void PaintIssueLine(Painter& p, const Fonts& fonts) {
-  const std::string text = "ISSUE #6 - JUNE 1994";
+// The issue line, centred under "VOK"'s box, or as far left as it needs.
+void PaintIssueLine(Painter& p, const Fonts& fonts, const std::string& text) {
   const Mask m = TextMask(fonts.small, 5, text, 1);
-  const int x0 = kEmblemX + (kEmblemW - m.width) / 2 + 2, y0 = kEmblemY + kEmblemH + 4;
+  const int x0 = std::min(kEmblemX + (kEmblemW - m.width) / 2 + 2, kWidth - 2 - m.width),
+            y0 = kEmblemY + kEmblemH + 4;
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x)
       if (m.At(x, y)) p.Put(x0 + x + 1, y0 + y + 1, kShadow);
@@ -228,7 +253,7 @@ void PaintIssueLine(Painter& p, const Fonts& fonts) {
 
 }  // namespace
 
-IndexedImage MakeBackground(const Fonts& fonts) {
+IndexedImage MakeBackground(const Fonts& fonts, const IssueArtWords& words) {
   IndexedImage img;
   img.width = kWidth;
   img.height = kHeight;
@@ -240,7 +265,7 @@ IndexedImage MakeBackground(const Fonts& fonts) {
   PaintCopperBar(p, 3, 9);
   PaintHills(p);
   PaintFloor(p);
-  PaintEmblem(p);
-  PaintIssueLine(p, fonts);
+  PaintEmblem(p, LayOutTitle(words.title, kLetters, kEmblemMaxW, kEmblemH));
+  PaintIssueLine(p, fonts, words.issue_line);
   return img;
 }

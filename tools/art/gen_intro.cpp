@@ -1,4 +1,4 @@
-// The intro logo: VOK in bevelled chrome letters, the greys (112..125, light
+// The intro logo: the magazine's title in bevelled chrome letters, the greys (112..125, light
 // to dark) above their horizon and the blues (144..159, bright to black)
 // below it, with a blue glow around them.
 #include <algorithm>
@@ -6,12 +6,14 @@
 
 #include "generators.h"
 #include "paint.h"
+#include "title_letters.h"
 
 namespace {
 
 constexpr int kWidth = 210, kHeight = 64;
 const Ramp kGrey{112, 14};  // (63,63,63) down to (36,36,36)
 const Ramp kBlue{144, 16};  // (0,0,63) down to black
+const TitleStyle kLetters{186, 50, 13, 8, 0.12f, 4};
 
 // Ramps are stored light first, so t = 0 is the lightest entry.
 uint8_t Grey(float light, int x, int y) {
@@ -23,7 +25,7 @@ uint8_t Blue(float light, int x, int y) {
 
 }  // namespace
 
-IndexedImage MakeIntroLogo() {
+IndexedImage MakeIntroLogo(const IssueArtWords& words) {
   IndexedImage img;
   img.width = kWidth;
   img.height = kHeight;
@@ -37,8 +39,10 @@ IndexedImage MakeIntroLogo() {
              {0, 0, std::round(63.0f - 63.0f * float(i) / float(kBlue.count - 1))});
 
   // Rows 1..62 are shown; the letters stand in rows 7..56 with room for
-  // the glow.
-  const Mask m = Placed(VokLetters(186, 50, 13, 8, 0.12f), kWidth, kHeight, 12, 7);
+  // the glow, "VOK" filling 186 x 50 from column 12.
+  const TitleArt title = LayOutTitle(words.title, kLetters, kWidth - 16, 50);
+  const int left = (kWidth - title.mask.width) / 2, top = 7 + (50 - title.mask.height) / 2;
+  const Mask m = Placed(title.mask, kWidth, kHeight, left, top);
   const std::vector<float> inside = DistanceInside(m, 6);
   const std::vector<float> outside = DistanceOutside(m, 7);
   auto at = [&](const std::vector<float>& d, int x, int y) { return d[size_t(y * kWidth + x)]; };
@@ -56,7 +60,8 @@ IndexedImage MakeIntroLogo() {
         // Chrome: the upper half mirrors a pale sky in the greys, darkening
         // toward a horizon at mid height; below it the blues rise again
         // from the dark horizon to a bright blue at the foot.
-        const float r = float(y - 7) / 50.0f - 0.08f * facing;
+        const TitleLine& line = title.LineAt(y - top);
+        const float r = float(y - top - line.y) / float(line.height) - 0.08f * facing;
         if (d < 1.5f && facing <= 0.0f)
           px = Blue(0.45f, x, y);  // the blue rim on the lower and right edges
         else if (facing > 0.2f && r < 0.5f)

@@ -54,13 +54,6 @@ std::vector<float> Distance(const Mask& m, int limit, bool from_inside) {
   return d;
 }
 
-// Distance from point p to segment ab.
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
-  const float vx = bx - ax, vy = by - ay;
-  const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-  return std::hypot(px - (ax + t * vx), py - (ay + t * vy));
-}
-
 using Grid = std::vector<std::vector<uint8_t>>;
 
 Grid Scale2x(const Grid& g) {
@@ -115,50 +108,6 @@ std::vector<float> DistanceInside(const Mask& m, int limit) {
 }
 std::vector<float> DistanceOutside(const Mask& m, int limit) {
   return Distance(m, limit, false);
-}
-
-Mask VokLetters(int width, int height, float stroke, float gap, float shear) {
-  const float W = (float(width) - float(height) * shear - 2 * gap) / 3.0f;  // one letter
-  const float H = float(height);
-  const float t = stroke;
-  Mask m;
-  m.width = width;
-  m.height = height;
-  m.inside.assign(size_t(width * height), 0);
-  auto letter_v = [&](float x, float y) {
-    const float half = W / 2, slope = (half - t / 2) / H;  // the strokes meet at the foot
-    const float centre_left = t / 2 + y * slope, centre_right = W - t / 2 - y * slope;
-    const bool left = std::abs(x - centre_left) <= t / 2 + 0.3f;
-    const bool right = std::abs(x - centre_right) <= t / 2 + 0.3f;
-    return (left || right) && x >= 0 && x <= W;
-  };
-  auto letter_o = [&](float x, float y) {
-    auto superellipse = [](float u, float v, float a, float b) {
-      return std::pow(std::abs(u / a), 3.0f) + std::pow(std::abs(v / b), 3.0f) <= 1.0f;
-    };
-    const float u = x - W / 2, v = y - H / 2;
-    return superellipse(u, v, W / 2, H / 2) && !superellipse(u, v, W / 2 - t, H / 2 - t * 0.9f);
-  };
-  auto letter_k = [&](float x, float y) {
-    if (x < 0 || x > W) return false;
-    if (x <= t) return true;
-    const float arm = SegmentDistance(x, y, t * 0.7f, H * 0.62f, W - t * 0.45f, 0);
-    const float leg = SegmentDistance(x, y, t * 1.1f, H * 0.42f, W - t * 0.45f, H);
-    return arm <= t * 0.55f || (leg <= t * 0.55f && y >= H * 0.45f);
-  };
-  for (int py = 0; py < height; ++py)
-    for (int px = 0; px < width; ++px) {
-      int hits = 0;
-      for (int s = 0; s < 16; ++s) {
-        const float y = float(py) + (float(s / 4) + 0.5f) / 4.0f;
-        const float x = float(px) + (float(s % 4) + 0.5f) / 4.0f - (H - y) * shear;
-        const bool v = letter_v(x, y), o = letter_o(x - W - gap, y),
-                   k = letter_k(x - 2 * (W + gap), y);
-        hits += (v || o || k) && y >= 0 && y <= H;
-      }
-      m.inside[size_t(py * width + px)] = hits >= 8;
-    }
-  return m;
 }
 
 Mask Placed(const Mask& m, int width, int height, int x, int y) {

@@ -46,11 +46,6 @@ struct Mask {
 std::vector<float> DistanceInside(const Mask& m, int limit);
 std::vector<float> DistanceOutside(const Mask& m, int limit);
 
-// Mask of the letters V, O, K filling a box of the given size, with the
-// given stroke width and italic shear (x shift per pixel of height, to the
-// right at the top).
-Mask VokLetters(int width, int height, float stroke, float gap, float shear);
-
 // The mask placed at (x, y) on an empty canvas of the given size.
 Mask Placed(const Mask& m, int width, int height, int x, int y);
 

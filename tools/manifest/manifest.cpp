@@ -274,6 +274,14 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
         continue;
       }
       (key == "staff" ? m.staff : m.boards).push_back({fields[0].text, fields[1].text});
+    } else if (key == "advert line" || key == "advert motto") {
+      if (!FieldCount(r, fields, 1, 1, "one text")) continue;
+      if (key == "advert line") {
+        m.advert_lines.push_back(fields[0].text);
+      } else {
+        if (!m.advert_motto.empty()) r.Problem(1, "\"advert motto\" is given twice");
+        m.advert_motto = fields[0].text;
+      }
     } else if (key.compare(0, 5, "item ") == 0) {
       ReadItem(r, std::string_view(key).substr(5), fields, 6, m);
     } else if (key.compare(0, 5, "menu ") == 0 && key.size() > 11 &&

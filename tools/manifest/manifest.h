@@ -64,6 +64,10 @@ struct Manifest {
   std::vector<GroupEntry> groups;                                     // [0] the other group
   std::vector<std::string> types;                                     // [0] the other type
   std::vector<Pair> staff, boards;
+  // The picture advert's words (the first board's): its panel's lines and
+  // the motto under it, as the pictures' generators draw them (UTF-8).
+  std::vector<std::string> advert_lines;
+  std::string advert_motto;
   std::vector<ItemEntry> items;
   int item_counts[kLastStaticMenu + 1] = {};  // menus 1..6
   std::vector<CreditLine> credits;
