@@ -40,8 +40,8 @@ TEST(KitNew, WritesTheStarterWithItsTitleIntoANewOrEmptyFolder) {
     std::string expected;            // the title the texts carry
   } cases[] = {
       {"pulse", {}, kDefaultStarterTitle},
-      {"empty", {"--title", "Nova 95"}, "NOVA 95"},
-      {"zines/more/mine", {"--title", "FLUX!"}, "FLUX!"},
+      {"empty", {"--title", "Nova 95"}, "Nova 95"},
+      {"zines/more/mine", {"--title", "FLUX"}, "FLUX"},
   };
   for (const auto& c : cases) {
     int code = -1;
@@ -55,6 +55,11 @@ TEST(KitNew, WritesTheStarterWithItsTitleIntoANewOrEmptyFolder) {
     const std::map<std::string, std::string> files = Contents(top / c.dir);
     for (size_t i = 0; i < kStarterFileCount; ++i) {
       EXPECT_TRUE(files.contains(kStarterFiles[i].name)) << c.dir << " " << kStarterFiles[i].name;
+    }
+    // The pictures and balls, drawn for the title.
+    for (const char* name : {"art/background.png", "art/intro_logo.png", "art/advert.png",
+                             "art/balls.txt"}) {
+      EXPECT_TRUE(files.contains(name)) << c.dir << " " << name;
     }
     for (const auto& [name, bytes] : files) {
       EXPECT_EQ(bytes.find("@TITLE@"), std::string::npos) << c.dir << " " << name;
@@ -83,10 +88,10 @@ TEST(KitNew, RefusesAndLeavesEverythingAsItWas) {
       {{"new", "full"}, 2, "full is not empty"},
       {{"new", "full", "--title", "NOVA"}, 2, "full is not empty"},
       {{"new", "a file"}, 2, "a file is there and is not a folder"},
-      {{"new", "fresh", "--title", "ELEVEN CHARS"}, 2, "a title has 1 to 10 characters"},
-      {{"new", "fresh", "--title", ""}, 2, "a title has 1 to 10 characters"},
-      {{"new", "fresh", "--title", "NO/SLASH"}, 2, "a title holds only letters"},
-      {{"new", "fresh", "--title", " EDGE"}, 2, "neither begins nor ends with a space"},
+      {{"new", "fresh", "--title", "SEVENTEEN LETTERS"}, 2,
+       "the title is 17 characters long (at most 16); nothing written"},
+      {{"new", "fresh", "--title", " "}, 2, "the title has no letter"},
+      {{"new", "fresh", "--title", "NO/SLASH"}, 2, "the title holds \"/\""},
       {{"new", "a file/fresh"}, 1, "cannot write a file/fresh"},
       {{"new"}, 2, "usage: vok-kit new DIR [--title TITLE]"},
       {{"new", "fresh", "more"}, 2, "usage:"},

@@ -96,8 +96,8 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   // The board's screen and the credits, in text mode.
   const std::string bbs = FileText(run / "bbs.txt"), credits = FileText(run / "final.txt");
   EXPECT_NE(bbs.find("Number ....... +1 (207) 555-0163"), std::string::npos) << bbs;
-  EXPECT_NE(bbs.find("Home board of NOVA, the PC games magazine on disk."), std::string::npos);
-  EXPECT_NE(credits.find("NOVA █▓▒░   Issue #1 · March 1995"), std::string::npos) << credits;
+  EXPECT_NE(bbs.find("Home board of Nova, the PC games magazine on disk."), std::string::npos);
+  EXPECT_NE(credits.find("Nova █▓▒░   Issue #1 · March 1995"), std::string::npos) << credits;
   EXPECT_NE(credits.find("Greetings to NIMBUS, FATHOM"), std::string::npos) << credits;
   fs::remove_all(top);
 }

@@ -1,5 +1,7 @@
 #include "new_issue.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -8,28 +10,19 @@
 
 #include "build_issue.h"
 #include "host/output_file.h"
+#include "host/read_file.h"
+#include "issue_art.h"
+#include "manifest.h"
+#include "title_letters.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The longest title the pictures hold, and the characters every font of
-// the issue draws: the menu fonts, the page font and the intro's letters.
-constexpr size_t kMaxTitleLength = 10;
 constexpr std::string_view kTitleMark = "@TITLE@";
-
-bool TitleCharacter(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' || ch == '-' ||
-         ch == '!' || ch == '.';
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-  }
-  return out;
-}
+// The menu font the generators read, and the files they draw (issue_art.h).
+constexpr const char* kArtFonts[] = {"glyphs-5x5.txt", "glyphs-6x6.txt"};
+constexpr const char* kDrawnArt[] = {"background.png", "intro_logo.png", "advert.png", "balls.txt"};
 
 std::string WithTitle(std::string text, const std::string& title) {
   for (size_t at = text.find(kTitleMark); at != std::string::npos;
@@ -37,6 +30,45 @@ std::string WithTitle(std::string text, const std::string& title) {
     text.replace(at, kTitleMark.size(), title);
   }
   return text;
+}
+
+std::string Text(const std::vector<std::pair<std::string, std::string>>& files,
+                 const std::string& name) {
+  for (const auto& [file, bytes] : files) {
+    if (file == name) return bytes;
+  }
+  return "";
+}
+
+// The pictures and balls drawn for the starter's words (issue_art.h),
+// added to `files`. The generators write their files themselves, so they
+// draw into a private folder first (with the menu font they read), and
+// their bytes go into the new folder with the rest.
+bool DrawArt(std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+  manifest::Manifest m;
+  std::vector<manifest::Diagnostic> problems;
+  if (!manifest::ReadManifest("issue.txt", Text(files, "issue.txt"), m, problems)) {
+    error = problems.empty() ? "the manifest cannot be read" : problems.front().Text();
+    return false;
+  }
+  const fs::path scratch =
+      fs::temp_directory_path() / ("vok-kit-new-" + std::to_string(::getpid()));
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  bool drawn = fs::create_directories(scratch, ignored);
+  for (const char* font : kArtFonts) {
+    drawn = drawn && host::WriteOutput((scratch / font).string(),
+                                       {Text(files, std::string("art/") + font)}, error);
+  }
+  drawn = drawn && WriteIssueArt(ArtWordsOf(m), scratch.string(), error);
+  for (const char* name : kDrawnArt) {
+    std::string bytes;
+    drawn = drawn && host::ReadFile(scratch / name, bytes);
+    if (drawn) files.emplace_back(std::string("art/") + name, bytes);
+  }
+  fs::remove_all(scratch, ignored);
+  if (!drawn && error.empty()) error = "cannot draw the art in " + scratch.string();
+  return drawn;
 }
 
 // The folder's files, name and bytes: the templates with the title, then
@@ -49,8 +81,7 @@ bool StarterContents(const std::string& title, std::vector<std::pair<std::string
                        WithTitle(std::string(reinterpret_cast<const char*>(file.bytes), file.size),
                                  title));
   }
-  error.clear();
-  return true;
+  return DrawArt(files, error);
 }
 
 // Removes what a failed NewIssue made: the files, then the folders that
@@ -64,26 +95,14 @@ void Undo(const std::vector<fs::path>& files, const std::vector<fs::path>& folde
 }  // namespace
 
 std::string StarterTitleProblem(std::string_view title) {
-  const std::string upper = Upper(title);
-  if (upper.empty() || upper.size() > kMaxTitleLength) {
-    return "a title has 1 to " + std::to_string(kMaxTitleLength) + " characters";
-  }
-  if (upper.front() == ' ' || upper.back() == ' ') {
-    return "a title neither begins nor ends with a space";
-  }
-  for (const char ch : upper) {
-    if (!TitleCharacter(ch)) {
-      return "a title holds only letters, digits, spaces and - ! . (the pictures' letters)";
-    }
-  }
-  return "";
+  const std::string problem = TitleProblem(std::string(title));
+  return problem.empty() ? "" : "the title " + problem;
 }
 
 NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
   const std::string where = dir.string();
   if (const std::string problem = StarterTitleProblem(title_text); !problem.empty()) {
-    std::fprintf(stderr, "vok-kit: title \"%.*s\": %s\n", int(title_text.size()),
-                 title_text.data(), problem.c_str());
+    std::fprintf(stderr, "vok-kit: %s; nothing written\n", problem.c_str());
     return NewIssueResult::kRefused;
   }
   std::error_code error;
@@ -102,7 +121,7 @@ NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
       return NewIssueResult::kRefused;
     }
   }
-  const std::string title = Upper(title_text);
+  const std::string title(title_text);
   std::string reason;
   std::vector<std::pair<std::string, std::string>> files;
   if (!StarterContents(title, files, reason)) {
