@@ -1,5 +1,6 @@
 // Other players load the song as four channels and 31 samples and play it
-// for at least 90 seconds. Skipped where openmpt123 or xmp is not installed.
+// for at least 90 seconds, and load the starter issues' song as well.
+// Skipped where openmpt123 or xmp is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "command.h"
 #include "song_file.h"
+#include "starter_song.h"
 #include "test_dir.h"
 
 namespace {
@@ -44,6 +46,29 @@ TEST(SongPlayers, OpenmptRendersAtLeast90Seconds) {
   const double seconds = double(std::filesystem::file_size(wav)) / (2 * 8000);
   EXPECT_GE(seconds, 90.0);
   EXPECT_LT(seconds, 120.0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(SongPlayers, BothLoadTheStarterSongWithoutComplaint) {
+  if (!Installed("openmpt123") || !Installed("xmp")) GTEST_SKIP() << "openmpt123 or xmp missing";
+  const std::filesystem::path folder = FreshTestDir("starter-song");
+  const std::filesystem::path file = folder / "fresh-ink.mod";
+  const std::vector<uint8_t> song = ComposeStarterSong();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(song.data()), std::streamsize(song.size()));
+  const std::string info = RunCommand("openmpt123 --info '" + file.string() + "' 2>&1");
+  EXPECT_NE(info.find("ProTracker MOD (M.K.)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Channels...: 4\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Samples....: 31\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title......: fresh ink"), std::string::npos) << info;
+  EXPECT_NE(info.find("Duration...: 00:38"), std::string::npos) << info;
+  const std::string xmp = RunCommand("xmp --load-only '" + file.string() + "' 2>&1");
+  EXPECT_NE(xmp.find("Channels     : 4 "), std::string::npos) << xmp;
+  EXPECT_NE(xmp.find("Duration     : 0min38s"), std::string::npos) << xmp;
+  for (const std::string& output : {info, xmp}) {
+    EXPECT_EQ(output.find("rror"), std::string::npos) << output;
+    EXPECT_EQ(output.find("arning"), std::string::npos) << output;
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -1,8 +1,9 @@
 // The committed song keeps the player's rules, is what the composer makes,
-// and the check finds each kind of fault.
+// and the check finds each kind of fault; so does the starter issues' song.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "module.h"
 #include "song.h"
 #include "song_file.h"
+#include "starter_song.h"
 
 namespace {
 
@@ -26,30 +28,60 @@ TEST(SongRules, ComposerMakesTheCommittedFile) {
       << "assets/music/vok.mod is stale: run ninja regenerate_music";
 }
 
-// Positions played before the song starts over, and how many rows of notes
-// each channel has in them.
-TEST(SongRules, EveryChannelPlaysAndTheSongRestartsAtTheTop) {
-  const Module module = ComposeAfterglow();
+// What plays before the song starts over: how many rows of notes each
+// channel has, the seconds at 50 ticks a second, and whether any cell jumps
+// or breaks (the songs run straight to their end and start over).
+struct Played {
   std::array<int, kChannelCount> notes{};
-  int speed = 6;
   double seconds = 0.0;
+  bool jumps = false;
+};
+
+Played Play(const Module& module) {
+  Played played;
+  int speed = 6;
   for (uint8_t order : module.orders) {
     for (const auto& row : module.patterns[order].rows) {
       for (int channel = 0; channel < kChannelCount; ++channel) {
         const ModNote& note = row[size_t(channel)];
-        if (note.period != 0) ++notes[size_t(channel)];
+        if (note.period != 0) ++played.notes[size_t(channel)];
         if (note.effect == 0xF) speed = note.parameter;
-        EXPECT_NE(note.effect, 0xB) << "the song runs straight to its end and starts over";
-        EXPECT_NE(note.effect, 0xD);
+        played.jumps = played.jumps || note.effect == 0xB || note.effect == 0xD;
       }
-      seconds += speed / 50.0;
+      played.seconds += speed / 50.0;
     }
   }
+  return played;
+}
+
+TEST(SongRules, EveryChannelPlaysAndTheSongRestartsAtTheTop) {
+  const Module module = ComposeAfterglow();
+  const Played played = Play(module);
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    EXPECT_GT(notes[size_t(channel)], 100) << "channel " << channel + 1;
+    EXPECT_GT(played.notes[size_t(channel)], 100) << "channel " << channel + 1;
   }
-  EXPECT_GE(seconds, 90.0);
+  EXPECT_FALSE(played.jumps);
+  EXPECT_GE(played.seconds, 90.0);
   EXPECT_LE(module.orders.size(), 128u);
+}
+
+// The starter's song: its own short tune, within the rules and well below
+// the largest module.
+TEST(SongRules, TheStarterSongIsShortCleanAndItsOwn) {
+  const std::vector<uint8_t> song = ComposeStarterSong();
+  EXPECT_EQ(CheckModule(song), std::vector<std::string>{});
+  EXPECT_GE(song.size(), 20000u);
+  EXPECT_LE(song.size(), 60000u);
+  EXPECT_NE(song, ReadSong());
+  const Module module = StarterSong();
+  EXPECT_TRUE(WriteModule(module) == song);
+  const Played played = Play(module);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    EXPECT_GT(played.notes[size_t(channel)], 50) << "channel " << channel + 1;
+  }
+  EXPECT_FALSE(played.jumps);
+  EXPECT_GE(played.seconds, 30.0);
+  EXPECT_LE(played.seconds, 60.0);
 }
 
 struct Fault {

@@ -1,7 +1,9 @@
 // composer: writes the tune as a module, or checks a module file.
-//   composer OUT.mod      write "Afterglow" to OUT.mod
-//   composer --check FILE list every rule FILE breaks; exit code 1 if any
-// The tune itself, its key, tempo and form, is described in song.h.
+//   composer OUT.mod            write "Afterglow" to OUT.mod
+//   composer --starter OUT.mod  write "Fresh Ink", a starter issue's tune
+//   composer --check FILE       list every rule FILE breaks; exit code 1 if any
+// The tunes themselves, their keys, tempi and forms, are described in song.h
+// and starter_song.h.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "host/read_file.h"
 #include "module.h"
 #include "song.h"
+#include "starter_song.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,19 +29,23 @@ int main(int argc, char** argv) {
     }
     return problems.empty() ? 0 : 1;
   }
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: composer OUT.mod | composer --check FILE\n");
+  const bool starter = args.size() == 2 && args[0] == "--starter";
+  if (args.size() != 1 && !starter) {
+    std::fprintf(stderr,
+                 "usage: composer OUT.mod | composer --starter OUT.mod | composer --check FILE\n");
     return 2;
   }
-  const std::vector<uint8_t> bytes = WriteModule(ComposeAfterglow());
+  const std::vector<uint8_t> bytes =
+      starter ? ComposeStarterSong() : WriteModule(ComposeAfterglow());
   for (const std::string& problem : CheckModule(bytes)) {
     std::fprintf(stderr, "composer: %s\n", problem.c_str());
     return 1;
   }
-  std::ofstream out(args[0], std::ios::binary);
+  const std::string& path = args.back();
+  std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) {
-    std::fprintf(stderr, "composer: cannot write %s\n", args[0].c_str());
+    std::fprintf(stderr, "composer: cannot write %s\n", path.c_str());
     return 1;
   }
   return 0;
