@@ -56,9 +56,9 @@ TEST(KitNew, WritesTheStarterWithItsTitleIntoANewOrEmptyFolder) {
     for (size_t i = 0; i < kStarterFileCount; ++i) {
       EXPECT_TRUE(files.contains(kStarterFiles[i].name)) << c.dir << " " << kStarterFiles[i].name;
     }
-    // The pictures and balls, drawn for the title.
+    // The pictures and balls drawn for the title, and the song.
     for (const char* name : {"art/background.png", "art/intro_logo.png", "art/advert.png",
-                             "art/balls.txt"}) {
+                             "art/balls.txt", "music/vok.mod"}) {
       EXPECT_TRUE(files.contains(name)) << c.dir << " " << name;
     }
     for (const auto& [name, bytes] : files) {

@@ -13,6 +13,7 @@
 #include "host/read_file.h"
 #include "issue_art.h"
 #include "manifest.h"
+#include "starter_song.h"
 #include "title_letters.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +73,7 @@ bool DrawArt(std::vector<std::pair<std::string, std::string>>& files, std::strin
 }
 
 // The folder's files, name and bytes: the templates with the title, then
-// the pictures and the song made for it.
+// the pictures drawn for it and the starter's song (starter_song.h).
 bool StarterContents(const std::string& title, std::vector<std::pair<std::string, std::string>>& files,
                      std::string& error) {
   for (size_t i = 0; i < kStarterFileCount; ++i) {
@@ -81,7 +82,10 @@ bool StarterContents(const std::string& title, std::vector<std::pair<std::string
                        WithTitle(std::string(reinterpret_cast<const char*>(file.bytes), file.size),
                                  title));
   }
-  return DrawArt(files, error);
+  if (!DrawArt(files, error)) return false;
+  const std::vector<uint8_t> song = ComposeStarterSong();
+  files.emplace_back("music/vok.mod", std::string(song.begin(), song.end()));
+  return true;
 }
 
 // Removes what a failed NewIssue made: the files, then the folders that
