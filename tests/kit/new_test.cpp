@@ -40,7 +40,7 @@ TEST(KitNew, WritesTheStarterWithItsTitleIntoANewOrEmptyFolder) {
     std::string expected;            // the title the texts carry
   } cases[] = {
       {"pulse", {}, kDefaultStarterTitle},
-      {"empty", {"--title", "Nova 95"}, "Nova 95"},
+      {"empty", {"--title", " Nova 95 "}, "Nova 95"},
       {"zines/more/mine", {"--title", "FLUX"}, "FLUX"},
   };
   for (const auto& c : cases) {
@@ -90,7 +90,7 @@ TEST(KitNew, RefusesAndLeavesEverythingAsItWas) {
       {{"new", "a file"}, 2, "a file is there and is not a folder"},
       {{"new", "fresh", "--title", "SEVENTEEN LETTERS"}, 2,
        "the title is 17 characters long (at most 16); nothing written"},
-      {{"new", "fresh", "--title", " "}, 2, "the title has no letter"},
+      {{"new", "fresh", "--title", "  "}, 2, "the title has no letter"},
       {{"new", "fresh", "--title", "NO/SLASH"}, 2, "the title holds \"/\""},
       {{"new", "a file/fresh"}, 1, "cannot write a file/fresh"},
       {{"new"}, 2, "usage: vok-kit new DIR [--title TITLE]"},

@@ -33,8 +33,8 @@ std::string WithTitle(std::string text, const std::string& title) {
   return text;
 }
 
-std::string Text(const std::vector<std::pair<std::string, std::string>>& files,
-                 const std::string& name) {
+std::string FileBytes(const std::vector<std::pair<std::string, std::string>>& files,
+                      const std::string& name) {
   for (const auto& [file, bytes] : files) {
     if (file == name) return bytes;
   }
@@ -48,7 +48,7 @@ std::string Text(const std::vector<std::pair<std::string, std::string>>& files,
 bool DrawArt(std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
   manifest::Manifest m;
   std::vector<manifest::Diagnostic> problems;
-  if (!manifest::ReadManifest("issue.txt", Text(files, "issue.txt"), m, problems)) {
+  if (!manifest::ReadManifest("issue.txt", FileBytes(files, "issue.txt"), m, problems)) {
     error = problems.empty() ? "the manifest cannot be read" : problems.front().Text();
     return false;
   }
@@ -59,7 +59,7 @@ bool DrawArt(std::vector<std::pair<std::string, std::string>>& files, std::strin
   bool drawn = fs::create_directories(scratch, ignored);
   for (const char* font : kArtFonts) {
     drawn = drawn && host::WriteOutput((scratch / font).string(),
-                                       {Text(files, std::string("art/") + font)}, error);
+                                       {FileBytes(files, std::string("art/") + font)}, error);
   }
   drawn = drawn && WriteIssueArt(ArtWordsOf(m), scratch.string(), error);
   for (const char* name : kDrawnArt) {
@@ -105,7 +105,12 @@ std::string StarterTitleProblem(std::string_view title) {
 
 NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
   const std::string where = dir.string();
-  if (const std::string problem = StarterTitleProblem(title_text); !problem.empty()) {
+  // The manifest takes its values without their surrounding spaces.
+  const size_t first = title_text.find_first_not_of(' ');
+  const std::string title(first == std::string_view::npos
+                              ? std::string_view()
+                              : title_text.substr(first, title_text.find_last_not_of(' ') - first + 1));
+  if (const std::string problem = StarterTitleProblem(title); !problem.empty()) {
     std::fprintf(stderr, "vok-kit: %s; nothing written\n", problem.c_str());
     return NewIssueResult::kRefused;
   }
@@ -125,7 +130,6 @@ NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
       return NewIssueResult::kRefused;
     }
   }
-  const std::string title(title_text);
   std::string reason;
   std::vector<std::pair<std::string, std::string>> files;
   if (!StarterContents(title, files, reason)) {

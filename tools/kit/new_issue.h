@@ -26,14 +26,16 @@ extern const size_t kStarterFileCount;
 // The title a starter gets unless told otherwise.
 inline constexpr const char* kDefaultStarterTitle = "PULSE";
 
-// Empty when `title` can be a starter's title, else what is wrong with it.
+// Empty when `title` can be a starter's title, else what is wrong with it:
+// the pictures' rule (title_letters.h), since they draw it.
 std::string StarterTitleProblem(std::string_view title);
 
 // The outcomes of NewIssue, its exit codes.
 enum class NewIssueResult { kWritten = 0, kFailed = 1, kRefused = 2 };
 
 // Writes the starter into `dir`, which must not exist or be an empty
-// folder, and says on stdout what to do next. Refused (with the reason on
+// folder, with `title` (without its surrounding spaces) in its texts and
+// pictures, and says on stdout what to do next. Refused (with the reason on
 // stderr, nothing touched) for a folder that exists and is not empty, a
 // path that is no folder, or a title StarterTitleProblem refuses; failed
 // when a file cannot be made, and then what it wrote is removed again.
