@@ -1,6 +1,7 @@
 // vok-kit new, then check and build: the starter issue passes every rule,
-// builds as it is, and a reader touring it headless reaches its three
-// reviews (their extracts), its article, its board screen and its credits.
+// builds as it is with its archive, and a reader touring it headless
+// reaches its three reviews (their extracts), its article, its board
+// screen and its credits.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,6 +50,17 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   ASSERT_EQ(code, 0) << out;
   const fs::path vok = top / "nova-build" / "src" / "vok";
   ASSERT_TRUE(fs::exists(vok)) << out;
+  // Its archive, from a walk through the running magazine: a page for each
+  // review and the article, with their text.
+  const fs::path archive = top / "nova-build" / "archive";
+  for (const char* page : {"page-000-quarry-run.html", "page-001-tithe-of-kings.html",
+                           "page-002-saltmarsh-manor.html", "screen-110-harbour-lights-bbs-ansi.html",
+                           "advert-1-harbour-lights-bbs-vga.html"}) {
+    EXPECT_TRUE(fs::exists(archive / page)) << page;
+  }
+  EXPECT_NE(FileText(archive / "page-100-from-the-editor-s-desk.html")
+                .find("Welcome to issue #1 of Nova."),
+            std::string::npos);
 
   // Through the first group's two reviews and the second's one, each
   // extracted; back to the top, the editor's page, the board's screen,
