@@ -91,6 +91,13 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
       {"group: ZEPHYR | Zephyr Release Team",
        "group: ZEPHYR | Zephyr Release Team\ngroup: NOVA | Nova Fifteen",
        "issue.txt:+1:1: more than 14 groups\n"},
+      // A review's group and type numbers run up to the manifest's counts.
+      {"group: ZEPHYR | Zephyr Release Team", "",
+       "reviews/06-hollow-spire.txt:3:0: group number must be a whole number from 0 to 13, not "
+       "\"14\"\n"},
+      {"type: Text Adventure", "",
+       "reviews/06-hollow-spire.txt:8:0: type number must be a whole number from 0 to 8, not "
+       "\"9\"\n"},
       {"type: Text Adventure", "type: Text Adventure \x01",
        "issue.txt:@:7: a type's name: character U+0001 is not a printable code page 437 "
        "character\n"},

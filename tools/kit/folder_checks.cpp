@@ -53,8 +53,10 @@ manifest::Diagnostic FromFileLine(const std::string& text) {
   return {text.substr(0, first), int(line), 0, text.substr(message)};
 }
 
-// Every broken rule of each review source, then their totals.
-void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
+// Every broken rule of each review source, its group and type numbers
+// against the manifest's groups and types, then their totals.
+void CheckReviews(const fs::path& folder, const TableCounts& counts,
+                  std::vector<manifest::Diagnostic>& problems) {
   std::vector<SourceFile> sources;
   const std::string error = ReadReviewFolder(folder.string(), sources);
   if (!error.empty()) {
@@ -64,14 +66,14 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
   if (sources.empty()) problems.push_back({folder.string(), 0, 0, "holds no review (at least 1)"});
   bool each_good = true;
   for (const SourceFile& source : sources) {
-    for (const std::string& broken : ReviewProblems(source)) {
+    for (const std::string& broken : ReviewProblems(source, counts)) {
       problems.push_back(FromFileLine(broken));
       each_good = false;
     }
   }
   // Together they fill the index and text files, within the engine's limits.
   IssueFiles files;
-  const std::string broken = each_good ? CompileIssue(sources, {}, files) : "";
+  const std::string broken = each_good ? CompileIssue(sources, {-1, -1, counts}, files) : "";
   if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
 }
 
@@ -166,6 +168,7 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
   }
   manifest::Manifest m;
   if (!text.empty()) manifest::ReadManifest(manifest_path.string(), text, m, problems);
+  const bool manifest_good = problems.empty();
   for (const manifest::Manifest::PageUse& page : m.pages) {
     const bool screen = page.action == kActionTextScreen;
     const char* folder = screen ? "ansi" : "articles";
@@ -175,7 +178,13 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
                               PageFilePattern(page.code, screen)});
     }
   }
-  CheckReviews(dir / "reviews", problems);
+  // The manifest's groups and types, [0] the other one; as many as the
+  // engine takes while the manifest is broken.
+  TableCounts counts{manifest::kMaxGroups, manifest::kMaxTypes};
+  if (manifest_good && !m.groups.empty() && !m.types.empty()) {
+    counts = {int(m.groups.size()) - 1, int(m.types.size()) - 1};
+  }
+  CheckReviews(dir / "reviews", counts, problems);
   CheckArticles(dir, problems);
   CheckArt(dir / "art", problems);
   CheckSong(dir / "music" / "vok.mod", problems);
