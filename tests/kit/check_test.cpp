@@ -247,3 +247,20 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
     fs::remove_all(dir);
   }
 }
+
+// A group's release list shows 14 releases (its menu's 16 rows, less the
+// heading): the 15th is refused, where the engine would drop its row.
+TEST(KitCheck, AFullReleaseListGivesTheFileBeyondIt) {
+  const fs::path dir = FolderWith(ShippedManifest());
+  // QUASAR has 00, 03 and 10; twelve more make 15.
+  for (int n = 11; n <= 22; ++n) {
+    fs::copy_file(dir / "reviews/00-tunnel-fury.txt",
+                  dir / ("reviews/" + std::to_string(n) + "-tunnel-fury-again.txt"));
+  }
+  EXPECT_EQ(Lines(dir),
+            "reviews/22-tunnel-fury-again.txt:0:0: is the 15th release of group 1, whose list "
+            "shows at most 14\n");
+  fs::remove(dir / "reviews/22-tunnel-fury-again.txt");
+  EXPECT_EQ(Lines(dir), "");
+  fs::remove_all(dir);
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <string>
 
 #include "art_folder.h"
@@ -11,6 +13,7 @@
 #include "host/read_file.h"
 #include "issue_source.h"
 #include "menu/menu_actions.h"
+#include "menu/release_lists.h"
 #include "module.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +78,25 @@ void CheckReviews(const fs::path& folder, const TableCounts& counts,
   IssueFiles files;
   const std::string broken = each_good ? CompileIssue(sources, {-1, -1, counts}, files) : "";
   if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
+  // Each release list shows as many releases as its menu has rows.
+  std::map<std::pair<bool, int>, int> listed;  // (by group, number) -> releases so far
+  for (size_t r = 0; r < files.index.size() / kRecordSize; ++r) {
+    const uint8_t* record = files.index.data() + r * kRecordSize;
+    for (const auto& [by_group, key, count] : {std::tuple{true, "group number", counts.groups},
+                                               std::tuple{false, "type number", counts.types}}) {
+      const int number = record[FieldByKey(key).offset];
+      const bool other = number == 0 || number > count;
+      const int room = other ? kOtherReleases : kListedReleases;
+      if (++listed[{by_group, other ? 0 : number}] == room + 1) {
+        const std::string list =
+            other ? std::string(by_group ? "the other groups" : "the other types")
+                  : std::string(by_group ? "group " : "type ") + std::to_string(number);
+        problems.push_back({sources[r].name, 0, 0,
+                            "is the " + std::to_string(room + 1) + "th release of " + list +
+                                ", whose list shows at most " + std::to_string(room)});
+      }
+    }
+  }
 }
 
 // Each article of articles/ and each screen of ansi/ against the rules of
