@@ -215,6 +215,14 @@ TEST(KitBuild, ASmallIssueBuildsAndRuns) {
   std::string about;
   ASSERT_TRUE(host::ReadFile(archive / "about.html", about));
   EXPECT_NE(about.find("Issue #7"), std::string::npos);
+  // The desktop entry and the web page name the issue.
+  std::string desktop, page;
+  ASSERT_TRUE(host::ReadFile(top / "build" / "assets" / "desktop" / "vok.desktop", desktop));
+  EXPECT_NE(desktop.find("\nComment=VOK issue #7, July 1994: "), std::string::npos) << desktop;
+  if (host::ReadFile(top / "build" / "web" / "site" / "index.html", page)) {
+    EXPECT_NE(page.find("<title>VOK issue #7</title>"), std::string::npos);
+    EXPECT_NE(page.find("VOK #7 (July 1994), a PC-games"), std::string::npos);
+  }
 
   // A reader's tour: a review from the first group's list, the article,
   // the board screen, the group tables.

@@ -128,6 +128,14 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "issue.txt:@:14: credits text is 80 characters long (at most 79)\n"},
       {"month iso: 1994-06", "month iso: June 1994",
        "issue.txt:@:12: \"month iso\" is written YYYY-MM\n"},
+      // The magazine, issue and month stand as they are in the desktop and
+      // Windows files, and the name is printed by the program.
+      {"magazine: VOK", "magazine: V&K",
+       "issue.txt:@:12: \"magazine\" may not hold '&' (none of \" & < > \\ ;)\n"},
+      {"month: June 1994", "month: June; 1994",
+       "issue.txt:@:12: \"month\" may not hold ';' (none of \" & < > \\ ;)\n"},
+      {"magazine: VOK", "magazine: " + long_name,
+       "issue.txt:@:11: the magazine's name is 36 characters long (at most 35)\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
       {"magazine: VOK", "magazine VOK",
        "issue.txt:@:1: expected \"key: value\"\nissue.txt:0:0: \"magazine\" is missing\n"},
