@@ -17,7 +17,7 @@ TEST(KitBuild, AnIssueOfItsOwnBuildsAndShowsItsCredits) {
   // A folder name no shell should see unquoted: it is passed as it is.
   const fs::path top = FreshDirForThisTest("kit");
   const fs::path issue = top / "issue 7 $(touch pwned)";
-  CopyIssue(issue, kShippedCreditsEnd, kCopyCreditsEnd);
+  CopyIssue(issue, {{kShippedCreditsEnd, kCopyCreditsEnd}});
   int code = -1;
   const std::string out =
       RunKit({"build", issue.string(), (top / "build").string(), "--native-only"}, code, top);
@@ -45,7 +45,7 @@ TEST(KitBuild, AnIssueOfItsOwnBuildsAndShowsItsCredits) {
 
 TEST(KitBuild, ABrokenFolderIsNotBuilt) {
   const fs::path top = FreshDirForThisTest("kit");
-  CopyIssue(top / "issue", "menu 6 items: 2", "menu 6 items: 3");
+  CopyIssue(top / "issue", {{"menu 6 items: 2", "menu 6 items: 3"}});
   int code = -1;
   const std::string out =
       RunKit({"build", (top / "issue").string(), (top / "build").string()}, code);

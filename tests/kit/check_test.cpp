@@ -91,6 +91,13 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
       {"group: ZEPHYR | Zephyr Release Team",
        "group: ZEPHYR | Zephyr Release Team\ngroup: NOVA | Nova Fifteen",
        "issue.txt:+1:1: more than 14 groups\n"},
+      // A review's group and type numbers run up to the manifest's counts.
+      {"group: ZEPHYR | Zephyr Release Team", "",
+       "reviews/06-hollow-spire.txt:3:0: group number must be a whole number from 0 to 13, not "
+       "\"14\"\n"},
+      {"type: Text Adventure", "",
+       "reviews/06-hollow-spire.txt:8:0: type number must be a whole number from 0 to 8, not "
+       "\"9\"\n"},
       {"type: Text Adventure", "type: Text Adventure \x01",
        "issue.txt:@:7: a type's name: character U+0001 is not a printable code page 437 "
        "character\n"},
@@ -121,6 +128,14 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "issue.txt:@:14: credits text is 80 characters long (at most 79)\n"},
       {"month iso: 1994-06", "month iso: June 1994",
        "issue.txt:@:12: \"month iso\" is written YYYY-MM\n"},
+      // The magazine, issue and month stand as they are in the desktop and
+      // Windows files, and the name is printed by the program.
+      {"magazine: VOK", "magazine: V&K",
+       "issue.txt:@:12: \"magazine\" may not hold '&' (none of \" & < > \\ ;)\n"},
+      {"month: June 1994", "month: June; 1994",
+       "issue.txt:@:12: \"month\" may not hold ';' (none of \" & < > \\ ;)\n"},
+      {"magazine: VOK", "magazine: " + long_name,
+       "issue.txt:@:11: the magazine's name is 36 characters long (at most 35)\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
       {"magazine: VOK", "magazine VOK",
        "issue.txt:@:1: expected \"key: value\"\nissue.txt:0:0: \"magazine\" is missing\n"},
@@ -242,4 +257,21 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
     EXPECT_EQ(Lines(dir), c.expected);
     fs::remove_all(dir);
   }
+}
+
+// A group's release list shows 14 releases (its menu's 16 rows, less the
+// heading): the 15th is refused, where the engine would drop its row.
+TEST(KitCheck, AFullReleaseListGivesTheFileBeyondIt) {
+  const fs::path dir = FolderWith(ShippedManifest());
+  // QUASAR has 00, 03 and 10; twelve more make 15.
+  for (int n = 11; n <= 22; ++n) {
+    fs::copy_file(dir / "reviews/00-tunnel-fury.txt",
+                  dir / ("reviews/" + std::to_string(n) + "-tunnel-fury-again.txt"));
+  }
+  EXPECT_EQ(Lines(dir),
+            "reviews/22-tunnel-fury-again.txt:0:0: is the 15th release of group 1, whose list "
+            "shows at most 14\n");
+  fs::remove(dir / "reviews/22-tunnel-fury-again.txt");
+  EXPECT_EQ(Lines(dir), "");
+  fs::remove_all(dir);
 }

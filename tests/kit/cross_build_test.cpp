@@ -1,6 +1,7 @@
 // vok-kit build, the browser's and Windows' part: a copy of the shipped
-// issue with its own credits carries them in vok.wasm and vok.exe, where
-// their compilers are here (build_test.cpp: the native part).
+// issue as issue #7 with its own credits carries them in vok.wasm and
+// vok.exe, and its web page names it, where their compilers are here
+// (build_test.cpp: the native part).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,7 +31,9 @@ TEST(KitCrossBuild, TheWebSiteAndVokExeCarryTheIssuesCredits) {
   if (!others[0].can && !others[1].can) GTEST_SKIP() << others[0].skipped << "; " << others[1].skipped;
 
   const fs::path top = FreshDirForThisTest("kit");
-  CopyIssue(top / "issue", kShippedCreditsEnd, kCopyCreditsEnd);
+  CopyIssue(top / "issue", {{kShippedCreditsEnd, kCopyCreditsEnd},
+                            {"issue: Issue #6", "issue: Issue #7"},
+                            {"month: June 1994\nmonth iso: 1994-06", "month: July 1994\nmonth iso: 1994-07"}});
   int code = -1;
   const std::string out =
       RunKit({"build", (top / "issue").string(), (top / "build").string()}, code);
@@ -45,6 +48,12 @@ TEST(KitCrossBuild, TheWebSiteAndVokExeCarryTheIssuesCredits) {
     EXPECT_NE(bytes.find("Issue #8: autumn."), std::string::npos) << other.program;
     EXPECT_NE(out.find((top / "build" / other.program.parent_path()).string()), std::string::npos)
         << out;
+  }
+  // The web page names the issue.
+  std::string page;
+  if (host::ReadFile(top / "build" / "web" / "site" / "index.html", page)) {
+    EXPECT_NE(page.find("<title>VOK issue #7</title>"), std::string::npos);
+    EXPECT_NE(page.find("VOK #7 (July 1994), a PC-games"), std::string::npos);
   }
   fs::remove_all(top);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "command.h"
 #include "host/read_file.h"
@@ -28,16 +29,19 @@ inline std::string RunKit(std::initializer_list<std::string> args, int& code,
   return RunCommand(command + " 2>&1", &code);
 }
 
-// The shipped folder copied to `dir`, its manifest's text `from` made `to`.
-inline void CopyIssue(const std::filesystem::path& dir, const std::string& from,
-                      const std::string& to) {
+// The shipped folder copied to `dir`, each text `from` of its manifest made
+// `to`.
+inline void CopyIssue(const std::filesystem::path& dir,
+                      std::initializer_list<std::pair<std::string, std::string>> edits) {
   std::filesystem::copy(std::filesystem::path(std::getenv("VOK_SOURCE_DIR")) / "assets", dir,
                         std::filesystem::copy_options::recursive);
   std::string text;
   ASSERT_TRUE(host::ReadFile(dir / "issue.txt", text));
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, from.size(), to);
+  for (const auto& [from, to] : edits) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
   std::ofstream(dir / "issue.txt", std::ios::binary) << text;
 }
 

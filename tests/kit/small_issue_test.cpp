@@ -128,6 +128,10 @@ TEST(KitSmallIssue, BuildsAndRuns) {
   std::string about;
   ASSERT_TRUE(host::ReadFile(archive / "about.html", about));
   EXPECT_NE(about.find("Issue #7"), std::string::npos);
+  // The desktop entry names the issue (the web page: cross_build_test.cpp).
+  std::string desktop;
+  ASSERT_TRUE(host::ReadFile(top / "build" / "assets" / "desktop" / "vok.desktop", desktop));
+  EXPECT_NE(desktop.find("\nComment=VOK issue #7, July 1994: "), std::string::npos) << desktop;
 
   // A reader's tour: a review from the first group's list, the article,
   // the board screen, the group tables.

@@ -54,9 +54,18 @@ struct SourceFile {
   std::string text;  // UTF-8
 };
 
+// The largest group and type numbers a record may carry: the issue's
+// counts of groups and types (0 is "Other"). issuec takes them from the
+// build's issue_data.h, vok-kit from the folder's manifest.
+struct TableCounts {
+  int groups = kGroupCount;
+  int types = kGameTypeCount;
+};
+
 struct IssueLimits {
   int expected_lines = -1;    // total text lines; -1: not checked
   int expected_records = -1;  // -1: not checked
+  TableCounts counts;
 };
 
 struct IssueFiles {
@@ -74,7 +83,7 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
 
 // Every broken rule of one review source, each "file:line: message", in
 // the order of its lines (CompileIssue stops at the first).
-std::vector<std::string> ReviewProblems(const SourceFile& file);
+std::vector<std::string> ReviewProblems(const SourceFile& file, const TableCounts& counts = {});
 
 // UTF-8 to code page 437; false (with `error`) for bad UTF-8 or a character
 // the PC cannot show. Control characters and the escape bytes 0xFA and 0xFB

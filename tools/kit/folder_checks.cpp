@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <string>
 
 #include "art_folder.h"
@@ -12,6 +14,7 @@
 #include "host/read_file.h"
 #include "issue_source.h"
 #include "menu/menu_actions.h"
+#include "menu/release_lists.h"
 #include "module.h"
 
 namespace fs = std::filesystem;
@@ -54,8 +57,10 @@ manifest::Diagnostic FromFileLine(const std::string& text) {
   return {text.substr(0, first), int(line), 0, text.substr(message)};
 }
 
-// Every broken rule of each review source, then their totals.
-void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
+// Every broken rule of each review source, its group and type numbers
+// against the manifest's groups and types, then their totals.
+void CheckReviews(const fs::path& folder, const TableCounts& counts,
+                  std::vector<manifest::Diagnostic>& problems) {
   std::vector<SourceFile> sources;
   const std::string error = ReadReviewFolder(folder.string(), sources);
   if (!error.empty()) {
@@ -65,17 +70,36 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
   if (sources.empty()) problems.push_back({folder.string(), 0, 0, "holds no review (at least 1)"});
   bool each_good = true;
   for (const SourceFile& source : sources) {
-    for (const std::string& broken : ReviewProblems(source)) {
+    for (const std::string& broken : ReviewProblems(source, counts)) {
       problems.push_back(FromFileLine(broken));
       each_good = false;
     }
   }
   // Together they fill the index and text files, within the engine's limits.
   IssueFiles files;
-  std::string broken = each_good ? CompileIssue(sources, {}, files) : "";
+  std::string broken = each_good ? CompileIssue(sources, {-1, -1, counts}, files) : "";
   // And each one's text names the points it takes off, as its record does.
   if (each_good && broken.empty()) broken = CheckDeductionsStated(files);
   if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
+  // Each release list shows as many releases as its menu has rows.
+  std::map<std::pair<bool, int>, int> listed;  // (by group, number) -> releases so far
+  for (size_t r = 0; r < files.index.size() / kRecordSize; ++r) {
+    const uint8_t* record = files.index.data() + r * kRecordSize;
+    for (const auto& [by_group, key, count] : {std::tuple{true, "group number", counts.groups},
+                                               std::tuple{false, "type number", counts.types}}) {
+      const int number = record[FieldByKey(key).offset];
+      const bool other = number == 0 || number > count;
+      const int room = other ? kOtherReleases : kListedReleases;
+      if (++listed[{by_group, other ? 0 : number}] == room + 1) {
+        const std::string list =
+            other ? std::string(by_group ? "the other groups" : "the other types")
+                  : std::string(by_group ? "group " : "type ") + std::to_string(number);
+        problems.push_back({sources[r].name, 0, 0,
+                            "is the " + std::to_string(room + 1) + "th release of " + list +
+                                ", whose list shows at most " + std::to_string(room)});
+      }
+    }
+  }
 }
 
 // Each article of articles/ and each screen of ansi/ against the rules of
@@ -169,6 +193,7 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
   }
   manifest::Manifest m;
   if (!text.empty()) manifest::ReadManifest(manifest_path.string(), text, m, problems);
+  const bool manifest_good = problems.empty();
   for (const manifest::Manifest::PageUse& page : m.pages) {
     const bool screen = page.action == kActionTextScreen;
     const char* folder = screen ? "ansi" : "articles";
@@ -178,7 +203,13 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
                               PageFilePattern(page.code, screen)});
     }
   }
-  CheckReviews(dir / "reviews", problems);
+  // The manifest's groups and types, [0] the other one; as many as the
+  // engine takes while the manifest is broken.
+  TableCounts counts{manifest::kMaxGroups, manifest::kMaxTypes};
+  if (manifest_good && !m.groups.empty() && !m.types.empty()) {
+    counts = {int(m.groups.size()) - 1, int(m.types.size()) - 1};
+  }
+  CheckReviews(dir / "reviews", counts, problems);
   CheckArticles(dir, problems);
   CheckArt(dir / "art", problems);
   CheckSong(dir / "music" / "vok.mod", problems);
