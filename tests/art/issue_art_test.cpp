@@ -91,6 +91,8 @@ TEST(IssueArt, WordsBeyondTheLimitsAreNamed) {
        "the issue line is 51 characters long (at most 50)"},
       {"a character the font has not", [](IssueArtWords& w) { w.advert_lines[0] = "{ok}"; },
        "an advert line holds \"{\", which the menu font has not (space to `)"},
+      {"a middle dot", [](IssueArtWords& w) { w.issue_line = "Issue #1 \u00b7 January 1995"; },
+       "the issue line holds \"\u00b7\", which the menu font has not (space to `)"},
       {"six advert lines", [](IssueArtWords& w) { w.advert_lines.resize(6, "X"); },
        "the advert has 6 lines (1 to 5)"},
       {"a long last word", [](IssueArtWords& w) { w.board_name = "The Electroencephalographs"; },

@@ -34,7 +34,7 @@ constexpr uint8_t kOutline = 252, kEdgeDark = 253, kEdgeMid = 254, kShadow = 255
 constexpr int kEmblemX = 196, kEmblemY = 131, kEmblemW = 112, kEmblemH = 56;
 constexpr int kEmblemMaxW = 300;
 static_assert(kEmblemY - 3 > MenuTextArea.bottom + MenuTextMargin);
-const TitleStyle kLetters{kEmblemW, kEmblemH, 11, 4, 0.15f, 4};
+const TitleStyle kLetters{kEmblemW, kEmblemH, 11, 4, 0.15f, 4, 0.5f};
 
 bool InTextArea(int x, int y) {
   return x >= MenuTextArea.left - MenuTextMargin && x <= MenuTextArea.right + MenuTextMargin &&

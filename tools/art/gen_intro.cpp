@@ -13,7 +13,7 @@ namespace {
 constexpr int kWidth = 210, kHeight = 64;
 const Ramp kGrey{112, 14};  // (63,63,63) down to (36,36,36)
 const Ramp kBlue{144, 16};  // (0,0,63) down to black
-const TitleStyle kLetters{186, 50, 13, 8, 0.12f, 4};
+const TitleStyle kLetters{186, 50, 13, 8, 0.12f, 4, 0.6f};
 
 // Ramps are stored light first, so t = 0 is the lightest entry.
 uint8_t Grey(float light, int x, int y) {

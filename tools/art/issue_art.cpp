@@ -18,10 +18,12 @@ std::string FontTextProblem(const std::string& text, int limit) {
   if (text.size() > size_t(limit))
     return "is " + std::to_string(text.size()) + " characters long (at most " +
            std::to_string(limit) + ")";
-  for (char c : text) {
-    const int u = std::toupper(static_cast<unsigned char>(c));
-    if (u < 32 || u > 96)
-      return std::string("holds \"") + c + "\", which the menu font has not (space to `)";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int u = std::toupper(static_cast<unsigned char>(text[i]));
+    if (u >= 32 && u <= 96) continue;
+    size_t end = i + 1;  // the whole of a UTF-8 character
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return "holds \"" + text.substr(i, end - i) + "\", which the menu font has not (space to `)";
   }
   return "";
 }

@@ -1,6 +1,7 @@
 #include "title_letters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 
@@ -67,10 +68,11 @@ struct Letter {
     if (x < 0 || x > w) return false;
     const float mid = h / 2 - t * 0.45f;  // a middle bar's top
     switch (c) {
-      case 'A': {
-        const float half = w / 2, slope = (half - t / 2) / h, up = h - y;
-        return V(x, up) || (Bar(y, h * 0.58f) && x >= t / 2 + up * slope &&
-                            x <= w - t / 2 - up * slope);
+      case 'A': {  // V's strokes upside down, a stroke apart at the top: a flat apex
+        const float slope = (w / 2 - t) / h, up = h - y;
+        const float left = t / 2 + up * slope, right = w - t / 2 - up * slope;
+        return std::abs(x - left) <= t / 2 + 0.3f || std::abs(x - right) <= t / 2 + 0.3f ||
+               (Bar(y, h * 0.6f) && x >= left && x <= right);
       }
       case 'B':
         return Stem(x, 0) || Bowl(x, y, 0, w * 0.92f, 0, h * 0.5f + t * 0.45f) ||
@@ -251,25 +253,31 @@ std::vector<std::string> Words(const std::string& title) {
 
 struct Layout {
   std::vector<std::string> lines;
-  int height = 0;  // of a line
+  int height = 0;    // of a line
+  float widest = 0;  // the widest line's width per pixel of height
 };
 
+// The style's letter width per pixel of height.
+float LetterPerRow(const TitleStyle& style) {
+  return (float(style.width) - float(style.height) * style.shear - 2.0f * float(style.gap)) /
+         3.0f / float(style.height);
+}
+
 // Every way of breaking the words into 1..kMaxTitleLines lines, each at the
-// height its widest line and the box allow; the highest wins, the fewest
-// lines among equals.
+// height its widest line (with the narrowest letters) and the box allow;
+// the highest wins, the fewest lines among equals, and of as many lines the
+// most even.
 Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style, int box_width,
                   int box_height) {
-  // A letter's width, the gap and the shear per pixel of height.
-  const float letter = (float(style.width) - float(style.height) * style.shear -
-                        2.0f * float(style.gap)) /
-                       3.0f / float(style.height);
+  // The narrowest letter, the gap and the shear per pixel of height.
+  const float letter = std::min(LetterPerRow(style), style.narrowest);
   const float gap = float(style.gap) / float(style.height);
   Layout best;
   const int n = int(words.size());
   for (int lines = 1; lines <= std::min(n, kMaxTitleLines); ++lines) {
     // Break points as a bit set over the n - 1 spaces.
     for (unsigned breaks = 0; breaks < (1u << (n - 1)); ++breaks) {
-      if (__builtin_popcount(breaks) != lines - 1) continue;
+      if (std::popcount(breaks) != lines - 1) continue;
       Layout layout;
       std::string line = words[0];
       for (int w = 1; w <= n; ++w) {
@@ -281,12 +289,19 @@ Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style
         }
       }
       float height = float(box_height - (lines - 1) * style.lead) / float(lines);
+      float widest = 0;
       for (const std::string& l : layout.lines) {
         const float per_row = Advances(l) * letter + float(l.size() - 1) * gap + style.shear;
         height = std::min(height, float(box_width) / per_row);
+        widest = std::max(widest, per_row);
       }
       layout.height = int(height);
-      if (layout.height > best.height) best = layout;
+      layout.widest = widest;
+      if (layout.height > best.height ||
+          (layout.height == best.height && int(layout.lines.size()) == lines &&
+           int(best.lines.size()) == lines && widest < best.widest)) {
+        best = layout;
+      }
     }
   }
   return best;
@@ -296,7 +311,7 @@ Layout BestLayout(const std::vector<std::string>& words, const TitleStyle& style
 
 const TitleLine& TitleArt::LineAt(int y) const {
   for (const TitleLine& line : lines)
-    if (y < line.y + line.height + 1) return line;
+    if (y < line.y + line.height) return line;
   return lines.back();
 }
 
@@ -320,9 +335,11 @@ TitleArt LayOutTitle(const std::string& title, const TitleStyle& style, int box_
   // The letters' proportions at this height; exact at the style's own.
   const float stroke = float(h * style.stroke) / float(style.height);
   const float gap = float(h * style.gap) / float(style.height);
-  const float letter = (float(style.width) - float(style.height) * style.shear -
-                        2.0f * float(style.gap)) /
-                       3.0f * float(h) / float(style.height);
+  float letter = LetterPerRow(style) * float(h);
+  for (const std::string& line : layout.lines) {  // narrower where a line needs it
+    const float room = float(box_width) - float(line.size() - 1) * gap - float(h) * style.shear;
+    letter = std::min(letter, room / Advances(line));
+  }
   TitleArt art;
   art.stroke = stroke;
   std::vector<Mask> masks;

@@ -22,6 +22,9 @@ struct TitleStyle {
   int stroke = 0, gap = 0;
   float shear = 0;
   int lead = 0;  // empty rows between two lines
+  // How narrow a letter may grow, as a fraction of its height, so that a
+  // long line stands higher than at the style's own width.
+  float narrowest = 0;
 };
 
 struct TitleLine {
@@ -32,13 +35,14 @@ struct TitleArt {
   Mask mask;  // as wide as the widest line, as high as the lines
   std::vector<TitleLine> lines;
   float stroke = 0;  // the letters' stroke in pixels
-  // The line that row y belongs to (the nearest one between lines).
+  // The line that row y lies in (for a row between two lines, the next).
   const TitleLine& LineAt(int y) const;
 };
 
 // Empty when the title can be drawn; else what is wrong with it.
 std::string TitleProblem(const std::string& title);
 
-// The title laid out in at most box_width x box_height; lines are centred.
+// The title laid out in at most box_width x box_height, as high as it fits
+// with letters of the style's width or narrower; lines are centred.
 TitleArt LayOutTitle(const std::string& title, const TitleStyle& style, int box_width,
                      int box_height);

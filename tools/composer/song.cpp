@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "chords.h"
 #include "pattern_text.h"
 #include "synth.h"
 
 namespace {
 
 using namespace tracker;
-
-constexpr int kBar_rows = 16;
 
 // Sample numbers.
 constexpr uint8_t kKick = 1;
@@ -26,33 +25,12 @@ constexpr uint8_t kPluck = 8;
 constexpr uint8_t kPadMinor = 9;
 constexpr uint8_t kPadMajor = 10;
 
-constexpr int kDrums = 0;
-constexpr int kBassChannel = 1;
-constexpr int kTop = 2;  // lead or pads
-constexpr int kArp = 3;
-
 constexpr DrumKit kKit{kDrums, kKick, kSnare, kHat, kOpenHat, kKickCrash};
 
 void Drums(ModPattern& pattern, int first_row, std::string_view text) {
   tracker::Drums(pattern, kKit, first_row, text);
 }
 
-struct Chord {
-  std::string_view bass;       // root, low octave
-  std::string_view bass_high;  // root an octave up
-  std::array<std::string_view, 4> arpeggio;
-  std::string_view pad;  // root of the pad sample
-  bool major;
-};
-
-constexpr Chord kAm{"A-1", "A-2", {"A-1", "C-2", "E-2", "A-2"}, "A-1", false};
-constexpr Chord kF{"F-1", "F-2", {"A-1", "C-2", "F-2", "A-2"}, "F-1", true};
-constexpr Chord kC{"C-2", "C-3", {"G-1", "C-2", "E-2", "G-2"}, "C-2", true};
-constexpr Chord kG{"G-1", "G-2", {"G-1", "B-1", "D-2", "G-2"}, "G-1", true};
-constexpr Chord kEm{"E-1", "E-2", {"G-1", "B-1", "E-2", "G-2"}, "E-1", false};
-constexpr Chord kE{"E-1", "E-2", {"G#1", "B-1", "E-2", "G#2"}, "E-1", true};
-
-using Progression = std::array<Chord, 4>;
 constexpr Progression kVerse{kAm, kF, kC, kG};
 constexpr Progression kBridge{kF, kG, kEm, kAm};
 constexpr Progression kBridge2{kF, kG, kC, kE};

@@ -3,14 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "chords.h"
 #include "pattern_text.h"
 #include "synth.h"
 
 namespace {
 
 using namespace tracker;
-
-constexpr int kBar_rows = 16;
 
 // Sample numbers.
 constexpr uint8_t kKick = 1;
@@ -22,27 +21,8 @@ constexpr uint8_t kPluck = 6;
 constexpr uint8_t kPadMajor = 7;
 constexpr uint8_t kPadMinor = 8;
 
-constexpr int kDrums = 0;
-constexpr int kBassChannel = 1;
-constexpr int kTop = 2;  // lead or pads
-constexpr int kArp = 3;
-
 constexpr DrumKit kKit{kDrums, kKick, kSnare, kHat, 0, 0};
 
-struct Chord {
-  std::string_view bass, bass_high;          // the root, and an octave up
-  std::array<std::string_view, 4> tones;     // the arpeggio's, low to high
-  std::string_view pad;                      // the pad sample's root
-  bool major;
-};
-
-constexpr Chord kG{"G-1", "G-2", {"G-1", "B-1", "D-2", "G-2"}, "G-1", true};
-constexpr Chord kEm{"E-1", "E-2", {"G-1", "B-1", "E-2", "G-2"}, "E-1", false};
-constexpr Chord kC{"C-2", "C-3", {"G-1", "C-2", "E-2", "G-2"}, "C-2", true};
-constexpr Chord kD{"D-2", "D-3", {"F#1", "A-1", "D-2", "F#2"}, "D-2", true};
-constexpr Chord kBm{"B-1", "B-2", {"F#1", "B-1", "D-2", "F#2"}, "B-1", false};
-
-using Progression = std::array<Chord, 4>;
 constexpr Progression kVerse{kG, kEm, kC, kD};
 constexpr Progression kAnswer{kC, kD, kBm, kEm};
 constexpr Progression kOutro{kC, kD, kG, kD};
@@ -58,7 +38,7 @@ ModPattern Backing(const Progression& chords, BassStyle style, bool pads) {
     const Chord& chord = chords[size_t(bar)];
     const int first = bar * kBar_rows;
     for (int row = 0; row < kBar_rows; ++row)
-      Note(pattern, first + row, kArp, kPluck, chord.tones[size_t(kUpDown[(first + row) % 6])]);
+      Note(pattern, first + row, kArp, kPluck, chord.arpeggio[size_t(kUpDown[(first + row) % 6])]);
     if (style == BassStyle::kOctaves) {  // R . O . R . O . ...
       for (int row = 0; row < kBar_rows; row += 2)
         Note(pattern, first + row, kBassChannel, kBass, row % 4 ? chord.bass_high : chord.bass);
