@@ -73,6 +73,25 @@ TEST(KitNew, WritesTheStarterWithItsTitleIntoANewOrEmptyFolder) {
   fs::remove_all(top);
 }
 
+// Its pictures are what artgen draws from its manifest, and its song
+// keeps the module's rules.
+TEST(KitNew, ThePicturesAreTheGeneratorsAndTheSongKeepsTheRules) {
+  const fs::path top = FreshDirForThisTest("kit");
+  int code = -1;
+  const std::string out = RunKit({"new", "mine", "--title", "The Byte Herald"}, code, top);
+  ASSERT_EQ(code, 0) << out;
+  fs::copy(top / "mine", top / "again", fs::copy_options::recursive);
+  RunCommand("'" VOK_ARTGEN "' " + Quoted(top / "again") + " 2>&1", &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(Contents(top / "mine"), Contents(top / "again"));
+  EXPECT_EQ(RunCommand("'" VOK_COMPOSER "' --check " + Quoted(top / "mine" / "music" / "vok.mod") +
+                           " 2>&1",
+                       &code),
+            "");
+  EXPECT_EQ(code, 0);
+  fs::remove_all(top);
+}
+
 TEST(KitNew, RefusesAndLeavesEverythingAsItWas) {
   const fs::path top = FreshDirForThisTest("kit");
   fs::create_directories(top / "full" / "art");
