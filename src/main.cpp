@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "host/options.h"
-#include "issue_data.h"
 #include "host/process.h"
 #include "hosts.h"
+#include "issue_data.h"
 #include "shell/vok.h"
 #include "vok_version.h"
 

@@ -56,8 +56,8 @@ void ListenForQuitRequests(void (*on_quit)(), std::string_view magazine) {
   if (quit.exchange(on_quit)) return;
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   const std::string utf8 = std::string(magazine) + " session";
-  std::wstring name(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0)),
-                    L'\0');
+  std::wstring name(
+      size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), name.data(), int(name.size()));
   std::thread(ListenForSessionEnd, std::move(name)).detach();
 }

@@ -208,8 +208,7 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
        "builder's work buffer)\n"},
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
        "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
-      {"music/vok.mod", "", "M.K.",
-       "music/vok.mod:0:0: too short for the header\n"},
+      {"music/vok.mod", "", "M.K.", "music/vok.mod:0:0: too short for the header\n"},
   };
   for (const Case& c : cases) {
     const fs::path dir = FolderWith(ShippedManifest());

@@ -11,8 +11,9 @@ bool ArticleRuleOfFile(std::string_view name, ArticleRule& rule, std::string& er
   int64_t code = -1;
   if ((!page && !name.ends_with(".ans")) || dash != 3 ||
       !host::ParseNumber(name.substr(0, dash), 0, 999, code)) {
-    error = "an article's file is named NNN-*.txt (a page) or NNN-*.ans (a screen), NNN its "
-            "page code";
+    error =
+        "an article's file is named NNN-*.txt (a page) or NNN-*.ans (a screen), NNN its "
+        "page code";
     return false;
   }
   if (code < kFirstArticleCode || code > kLastArticleCode) {

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
       int64_t code = 0, lines = 0;
       if (equals == std::string::npos ||
           !host::ParseNumber(item.substr(0, equals), kFirstArticleCode, kLastArticleCode, code) ||
-          !host::ParseNumber(item.substr(equals + 1), 1, MaxPageLines * 100, lines)) {
+          !host::ParseNumber(item.substr(equals + 1), 1, INT32_MAX, lines)) {
         return Fail("--lines takes CODE=N, not " + item);
       }
       line_counts[code] = lines;
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
   }
   for (const auto& [code, lines] : line_counts) {
     if (!seen.contains(int(code))) {
-      return Fail("no file has page " + std::to_string(code) + " (of " + std::to_string(lines) +
-                  " lines)");
+      return Fail("--lines " + std::to_string(code) + "=" + std::to_string(lines) +
+                  " names a page that no file has");
     }
   }
   std::ostringstream arrays;

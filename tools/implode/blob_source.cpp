@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
       return Fail("bad item " + argument);
     }
     const std::string name = argument.substr(0, first);
-    const std::string_view listed = std::string_view(argument).substr(first + 1, second - first - 1);
+    const std::string_view listed =
+        std::string_view(argument).substr(first + 1, second - first - 1);
     int64_t size = -1;
     if (!listed.empty() && !host::ParseNumber(listed, 0, kMaxItemBytes, size)) {
       return Fail("bad size in " + argument);

@@ -89,8 +89,7 @@ struct Review {
 };
 
 std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string_view line,
-                            bool (&seen)[kFieldCount], const TableCounts& counts,
-                            Review& review) {
+                            bool (&seen)[kFieldCount], const TableCounts& counts, Review& review) {
   const std::string where = Where(file, line_number);
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 
 #include "art_folder.h"
 #include "cross_checks.h"
@@ -126,8 +126,9 @@ void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& probl
       }
       if (file.extension() != ext) {
         problems.push_back({file.string(), 0, 0,
-                            std::string(sub) + "/ holds NNN-*" + ext + " files; the build "
-                            "leaves this one out"});
+                            std::string(sub) + "/ holds NNN-*" + ext +
+                                " files; the build "
+                                "leaves this one out"});
         continue;
       }
       const std::string named = std::string(sub) + "/" + file.filename().string();
