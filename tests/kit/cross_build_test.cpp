@@ -28,12 +28,14 @@ TEST(KitCrossBuild, TheWebSiteAndVokExeCarryTheIssuesCredits) {
       {mingw != nullptr && *mingw != 0, fs::path("windows") / "src" / "vok.exe",
        "no vok.exe: VOK_MINGW_PREFIX is not set"},
   };
-  if (!others[0].can && !others[1].can) GTEST_SKIP() << others[0].skipped << "; " << others[1].skipped;
+  if (!others[0].can && !others[1].can)
+    GTEST_SKIP() << others[0].skipped << "; " << others[1].skipped;
 
   const fs::path top = FreshDirForThisTest("kit");
-  CopyIssue(top / "issue", {{kShippedCreditsEnd, kCopyCreditsEnd},
-                            {"issue: Issue #6", "issue: Issue #7"},
-                            {"month: June 1994\nmonth iso: 1994-06", "month: July 1994\nmonth iso: 1994-07"}});
+  CopyIssue(top / "issue",
+            {{kShippedCreditsEnd, kCopyCreditsEnd},
+             {"issue: Issue #6", "issue: Issue #7"},
+             {"month: June 1994\nmonth iso: 1994-06", "month: July 1994\nmonth iso: 1994-07"}});
   int code = -1;
   const std::string out =
       RunKit({"build", (top / "issue").string(), (top / "build").string()}, code);
@@ -44,7 +46,8 @@ TEST(KitCrossBuild, TheWebSiteAndVokExeCarryTheIssuesCredits) {
       continue;
     }
     std::string bytes;
-    ASSERT_TRUE(host::ReadFile(top / "build" / other.program, bytes)) << other.program << "\n" << out;
+    ASSERT_TRUE(host::ReadFile(top / "build" / other.program, bytes)) << other.program << "\n"
+                                                                      << out;
     EXPECT_NE(bytes.find("Issue #8: autumn."), std::string::npos) << other.program;
     EXPECT_NE(out.find((top / "build" / other.program.parent_path()).string()), std::string::npos)
         << out;

@@ -46,5 +46,6 @@ inline void CopyIssue(const std::filesystem::path& dir,
 }
 
 // The credits line the build tests give their copy of the shipped issue.
-inline constexpr const char* kShippedCreditsEnd = "still reads the text files.   Issue #7: late July.";
+inline constexpr const char* kShippedCreditsEnd =
+    "still reads the text files.   Issue #7: late July.";
 inline constexpr const char* kCopyCreditsEnd = "reads issue #7.   Issue #8: autumn.";

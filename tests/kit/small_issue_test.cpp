@@ -138,15 +138,15 @@ TEST(KitSmallIssue, BuildsAndRuns) {
   const fs::path run = top / "run";
   fs::create_directories(run);
   std::ofstream(run / "tour.script") << "wait 500\nkey n\nwait 9000\n"
-                                         "key 1\nwait 800\nkey 1\nwait 800\nshot list\n"
-                                         "key 1\nwait 800\nshot review\n"
-                                         "key esc\nwait 500\nkey esc\nwait 500\nkey esc\nwait 500\n"
-                                         "key 3\nwait 500\nkey 1\nwait 800\nshot article\n"
-                                         "key esc\nwait 500\nkey esc\nwait 500\n"
-                                         "key 2\nwait 500\nkey 2\nwait 800\nshot screen\n"
-                                         "key esc\nwait 800\nkey esc\nwait 500\n"
-                                         "key 4\nwait 500\nkey 1\nwait 800\nshot sizes\n"
-                                         "key esc\nwait 500\nkey 2\nwait 800\nshot scores\n";
+                                        "key 1\nwait 800\nkey 1\nwait 800\nshot list\n"
+                                        "key 1\nwait 800\nshot review\n"
+                                        "key esc\nwait 500\nkey esc\nwait 500\nkey esc\nwait 500\n"
+                                        "key 3\nwait 500\nkey 1\nwait 800\nshot article\n"
+                                        "key esc\nwait 500\nkey esc\nwait 500\n"
+                                        "key 2\nwait 500\nkey 2\nwait 800\nshot screen\n"
+                                        "key esc\nwait 800\nkey esc\nwait 500\n"
+                                        "key 4\nwait 500\nkey 1\nwait 800\nshot sizes\n"
+                                        "key esc\nwait 500\nkey 2\nwait 800\nshot scores\n";
   RunCommand("cd " + Quoted(run) + " && " + Quoted(top / "build" / "src" / "vok") +
                  " --headless --script tour.script --out . 2>stderr.txt",
              &code);

@@ -53,9 +53,9 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   // Its archive, from a walk through the running magazine: a page for each
   // review and the article, with their text.
   const fs::path archive = top / "nova-build" / "archive";
-  for (const char* page : {"page-000-quarry-run.html", "page-001-tithe-of-kings.html",
-                           "page-002-saltmarsh-manor.html", "screen-110-harbour-lights-bbs-ansi.html",
-                           "advert-1-harbour-lights-bbs-vga.html"}) {
+  for (const char* page :
+       {"page-000-quarry-run.html", "page-001-tithe-of-kings.html", "page-002-saltmarsh-manor.html",
+        "screen-110-harbour-lights-bbs-ansi.html", "advert-1-harbour-lights-bbs-vga.html"}) {
     EXPECT_TRUE(fs::exists(archive / page)) << page;
   }
   EXPECT_NE(FileText(archive / "page-100-from-the-editor-s-desk.html")
@@ -68,8 +68,8 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   const std::string review = "wait 500\nkey e\nwait 1200\nkey esc\nwait 300\n";
   const std::string script =
       "wait 500\nkey n\nwait 9000\nkey 1\nwait 300\nkey 1\nwait 300\nshot nimbus\n"
-      "key 1\nwait 500\nshot review\nkey e\nwait 1200\nkey esc\nwait 300\nkey 2\n" + review +
-      "key esc\nwait 300\nkey 2\nwait 300\nkey 1\n" + review +
+      "key 1\nwait 500\nshot review\nkey e\nwait 1200\nkey esc\nwait 300\nkey 2\n" +
+      review + "key esc\nwait 300\nkey 2\nwait 300\nkey 1\n" + review +
       "key esc\nwait 300\nkey esc\nwait 300\nkey 2\nwait 500\nshot article\nkey esc\nwait 300\n"
       "key 3\nwait 300\nkey 2\nwait 2000\nshot bbs\nkey x\nwait 1000\nkey esc\nwait 300\n"
       "key esc\nwait 3000\n";

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "art_folder.h"
-#include "cross_checks.h"
 #include "article_rules.h"
+#include "cross_checks.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
 #include "issue_source.h"

@@ -74,13 +74,13 @@ bool DrawArt(std::vector<std::pair<std::string, std::string>>& files, std::strin
 
 // The folder's files, name and bytes: the templates with the title, then
 // the pictures drawn for it and the starter's song (starter_song.h).
-bool StarterContents(const std::string& title, std::vector<std::pair<std::string, std::string>>& files,
-                     std::string& error) {
+bool StarterContents(const std::string& title,
+                     std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
   for (size_t i = 0; i < kStarterFileCount; ++i) {
     const StarterFile& file = kStarterFiles[i];
-    files.emplace_back(file.name,
-                       WithTitle(std::string(reinterpret_cast<const char*>(file.bytes), file.size),
-                                 title));
+    files.emplace_back(
+        file.name,
+        WithTitle(std::string(reinterpret_cast<const char*>(file.bytes), file.size), title));
   }
   if (!DrawArt(files, error)) return false;
   const std::vector<uint8_t> song = ComposeStarterSong();
@@ -107,9 +107,10 @@ NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
   const std::string where = dir.string();
   // The manifest takes its values without their surrounding spaces.
   const size_t first = title_text.find_first_not_of(' ');
-  const std::string title(first == std::string_view::npos
-                              ? std::string_view()
-                              : title_text.substr(first, title_text.find_last_not_of(' ') - first + 1));
+  const std::string title(
+      first == std::string_view::npos
+          ? std::string_view()
+          : title_text.substr(first, title_text.find_last_not_of(' ') - first + 1));
   if (const std::string problem = StarterTitleProblem(title); !problem.empty()) {
     std::fprintf(stderr, "vok-kit: %s; nothing written\n", problem.c_str());
     return NewIssueResult::kRefused;
