@@ -53,9 +53,10 @@ set(CPACK_PACKAGE_NAME vok)
 set(CPACK_PACKAGE_VERSION ${VOK_VERSION_STRING})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PC-games disk magazine for DOS of June 1994 (VOK issue #6)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "PC-games disk magazine for DOS of ${VOK_MONTH} (${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT})")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "VOK issue #6 as it ran on a VGA PC with a Sound Blaster: reviews,\n\
+    "${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT} as it ran on a VGA PC with a Sound Blaster: reviews,\n\
 articles, release lists, group rankings, a picture advert and an ANSI\n\
 bulletin-board screen, with its own bitmap font, fades, bouncing balls, an\n\
 intro and tracker music through an emulated Sound Blaster.\n\

@@ -5,6 +5,7 @@
 #include "host/options.h"
 #include "host/process.h"
 #include "hosts.h"
+#include "issue_data.h"
 #include "shell/vok.h"
 #include "vok_version.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     std::fputs((version + host::kUsage).c_str(), stdout);
     return 0;
   }
+  options.magazine = archive::kMagazine;
   for (const HostEntry& entry : kHosts) {
     if (entry.chosen(options)) return entry.run(options, &VokMain);
   }

@@ -273,7 +273,7 @@ int RunHeadless(const Options& options, void (*program)()) {
   // clean end as the script's end. A closed standard error does not end the
   // run either (host/process.h): its messages are lost, the run and its
   // files are not.
-  ListenForQuitRequests(pc::RequestQuit);
+  ListenForQuitRequests(pc::RequestQuit, options.magazine);
   if (!options.wav_heard.empty()) headless.Hear(options.sound_filter);
   pc::PowerOn(options.machine, &headless);
   pc::TypeCommandLine("vok");

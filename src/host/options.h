@@ -27,6 +27,9 @@ struct Options {
   bool force = false;      // --force: write into a folder that is not empty
   double max_seconds = 3600;  // machine time after which a headless run is ended
   pc::MachineConfig machine;
+  // Not an option: the magazine's name, for the window's title and the
+  // system's name of the session (main.cpp sets the issue's).
+  std::string magazine;
 };
 
 // Fills options from argv; on a bad option returns false with a message

@@ -11,9 +11,12 @@
 //
 // Call it before any other thread starts: on POSIX the signals are blocked
 // in every thread but the one that takes them. A later call changes what a
-// request calls.
+// request calls. On Windows the session's messages come to a hidden window
+// of the class "MAGAZINE session".
+#include <string_view>
+
 namespace host {
 
-void ListenForQuitRequests(void (*on_quit)());
+void ListenForQuitRequests(void (*on_quit)(), std::string_view magazine);
 
 }  // namespace host

@@ -13,7 +13,7 @@ std::atomic<void (*)()> quit{nullptr};
 
 }  // namespace
 
-void ListenForQuitRequests(void (*on_quit)()) {
+void ListenForQuitRequests(void (*on_quit)(), std::string_view) {
   if (quit.exchange(on_quit)) return;
   sigset_t signals;
   sigemptyset(&signals);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "host/quit_requests.h"
@@ -36,13 +37,13 @@ LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM w, LPARAM l)
   return DefWindowProcW(window, message, w, l);
 }
 
-void ListenForSessionEnd() {
+void ListenForSessionEnd(std::wstring name) {
   WNDCLASSW type{};
   type.lpfnWndProc = OnSessionMessage;
   type.hInstance = GetModuleHandleW(nullptr);
-  type.lpszClassName = L"VOK session";
+  type.lpszClassName = name.c_str();
   if (!RegisterClassW(&type)) return;
-  if (!CreateWindowW(type.lpszClassName, L"VOK session", 0, 0, 0, 0, 0, nullptr, nullptr,
+  if (!CreateWindowW(type.lpszClassName, name.c_str(), 0, 0, 0, 0, 0, nullptr, nullptr,
                      type.hInstance, nullptr)) {
     return;
   }
@@ -51,10 +52,14 @@ void ListenForSessionEnd() {
 
 }  // namespace
 
-void ListenForQuitRequests(void (*on_quit)()) {
+void ListenForQuitRequests(void (*on_quit)(), std::string_view magazine) {
   if (quit.exchange(on_quit)) return;
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-  std::thread(ListenForSessionEnd).detach();
+  const std::string utf8 = std::string(magazine) + " session";
+  std::wstring name(
+      size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), name.data(), int(name.size()));
+  std::thread(ListenForSessionEnd, std::move(name)).detach();
 }
 
 }  // namespace host

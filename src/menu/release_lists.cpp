@@ -61,7 +61,7 @@ void BuildReleaseLists(uint8_t mode) {
     int item = other_item;
     if (by_group && tracked) item = r.group_number;
     if (!by_group && IsListedType(r.type_number)) item = r.type_number;
-    const int heading_rows = item == other_item ? 0 : 2;
+    const int heading_rows = item == other_item ? 0 : kListHeadingRows;
     Menu& list = Menus[lists.items[item].argument];
     const char label = RowLabel(list.ItemCount + 1 - heading_rows);
     AppendRow(list, std::string{label} + ") " + r.game_name.Str(), KeyCode(label), kActionPage,
@@ -73,7 +73,7 @@ void BuildReleaseLists(uint8_t mode) {
       by_group ? "This group has not released any warez." : "No releases of this type.";
   for (int i = 1; i <= listed; ++i) {
     Menu& list = Menus[lists.items[i].argument];
-    if (list.ItemCount == 2) AppendRow(list, notice, kTextRowKey, kActionNone, 0);
+    if (list.ItemCount == kListHeadingRows) AppendRow(list, notice, kTextRowKey, kActionNone, 0);
   }
   // Once hidden, the "Other" item stays hidden: a later call finds the count
   // already lowered and leaves it.

@@ -7,6 +7,14 @@
 // records.
 #include <cstdint>
 
+#include "menu/menu_tree.h"
+
+// A group's or type's list begins with its name and an empty row, so it
+// has room for 14 releases; the "Other" list has no heading and room for 16.
+inline constexpr int kListHeadingRows = 2;
+inline constexpr int kListedReleases = kMenuItems - kListHeadingRows;
+inline constexpr int kOtherReleases = kMenuItems;
+
 // Rebuilds menus 9..23 and GroupTotals for mode 1 or 2 (the value just
 // stored in SortMode), points "1) Reviews" at menu 7 or 8, and hides the
 // "Other" item of that menu when its list is empty. Reads every record into

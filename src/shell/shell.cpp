@@ -2,6 +2,7 @@
 
 #include "content/ansi.h"
 #include "embedded/files.h"
+#include "issue_data.h"
 #include "menu/menu_loop.h"
 #include "menu/menu_tree.h"
 #include "menu/release_lists.h"
@@ -160,7 +161,8 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location) {
   // The timer interrupt points into the program while the music plays.
   if (SoundPort != 0) StopMusic();
   SetVideoMode(0x03);
-  pc::WriteLn("Our apologies, an error has occured.  Please contact a VOK member with the");
+  pc::WriteLn("Our apologies, an error has occured.  Please contact a " +
+              std::string(kMagazineName) + " member with the");
   pc::WriteLn("following information: ");
   pc::WriteLn();
   const std::string line = "Runtime Error " + std::to_string(exit_code) + " at " +

@@ -25,6 +25,8 @@ struct Case {
 TEST(ArticleRules, BuildsOrSaysWhy) {
   const ArticleRule page{100, ArticleKind::Page, 28};
   const ArticleRule screen{110, ArticleKind::Screen, 61};
+  const ArticleRule any_page{120, ArticleKind::Page, 0};
+  const ArticleRule any_screen{121, ArticleKind::Screen, 0};
   const Case cases[] = {
       {"fits", page, Lines(28, 40), ""},
       {"full width", page, Lines(28, 50), ""},
@@ -35,9 +37,12 @@ TEST(ArticleRules, BuildsOrSaysWhy) {
       {"lone CR", page, "ab\rcd\n" + Lines(27, 40), "line 1: carriage return without"},
       {"line count", page, Lines(29, 40), "29 lines, code 100 needs 28"},
       {"no final line end", page, Lines(28, 40) + "x", "must end with a line end"},
-      {"too small", page, Lines(28, 10), "block of 316 bytes, outside 899..4464"},
-      {"too big", ArticleRule{103, ArticleKind::Page, 90}, Lines(90, 50),
-       "block of 4580 bytes, outside"},
+      {"small", page, Lines(28, 10), ""},
+      {"any line count", any_page, Lines(125, 10), ""},
+      {"beyond the page buffer", any_page, Lines(126, 10),
+       "line 126: the text has 126 lines, at most 125 (the page buffer)"},
+      {"beyond the work buffer", any_page, Lines(110, 50),
+       "the text has 5618 bytes, at most 5000 (the page builder's work buffer)"},
       {"title without the empty line", page, "Title\n=====\nText\n" + Lines(25, 40),
        "line 3: the title's underline needs an empty line below"},
       {"short title underline", page, "Title\n====\n\n" + Lines(25, 40),
@@ -50,6 +55,8 @@ TEST(ArticleRules, BuildsOrSaysWhy) {
       {"screen is wide and raw", screen,
        std::string("\x1b[2J\xDB\xB2") + std::string(78, 'x') + "\n" + Lines(60, 40), ""},
       {"screen end mark", screen, Lines(61, 40) + "\x1A", "end-of-file mark"},
+      {"empty screen", any_screen, "", "line 1: the text is empty"},
+      {"long screen", any_screen, Lines(200, 10), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,13 +87,38 @@ TEST(ArticleRules, LineEndsBecomeCrLfAndTheLengthCountsItself) {
   EXPECT_EQ(unix_block.substr(2), dos_source);
 }
 
-TEST(ArticleRules, EveryCodeOfTheIssueHasARule) {
-  for (int code : {80, 100, 101, 102, 103, 110, 112, 113, 114}) {
-    const ArticleRule* rule = FindArticleRule(uint8_t(code));
-    ASSERT_NE(rule, nullptr) << code;
-    EXPECT_EQ(rule->kind == ArticleKind::Screen, code == 110);
+TEST(ArticleRules, TheFileNameGivesCodeAndKind) {
+  const struct {
+    const char* name;
+    int code;  // -1: refused, with `error` in the message
+    ArticleKind kind;
+    const char* error;
+  } cases[] = {
+      {"101-warez-in-this-issue.txt", 101, ArticleKind::Page, ""},
+      {"110-static-line-bbs.ans", 110, ArticleKind::Screen, ""},
+      {"071-first.txt", 71, ArticleKind::Page, ""},
+      {"255-last.ans", 255, ArticleKind::Screen, ""},
+      {"070-table.txt", -1, ArticleKind::Page, "page code 70 is outside 71..255"},
+      {"256-beyond.txt", -1, ArticleKind::Page, "page code 256 is outside 71..255"},
+      {"101-notes.md", -1, ArticleKind::Page, "named NNN-*.txt (a page) or NNN-*.ans"},
+      {"99-short.txt", -1, ArticleKind::Page, "named NNN-*.txt"},
+      {"1x1-letters.txt", -1, ArticleKind::Page, "named NNN-*.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArticleRule rule;
+    std::string error;
+    const bool named = ArticleRuleOfFile(c.name, rule, error);
+    if (c.code < 0) {
+      EXPECT_FALSE(named);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    } else {
+      ASSERT_TRUE(named) << error;
+      EXPECT_EQ(rule.code, c.code);
+      EXPECT_EQ(rule.kind, c.kind);
+      EXPECT_EQ(rule.line_count, 0);
+    }
   }
-  EXPECT_EQ(FindArticleRule(104), nullptr);
 }
 
 }  // namespace

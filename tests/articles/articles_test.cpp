@@ -1,4 +1,4 @@
-// The article blocks as the program carries them: sizes, line counts and
+// The shipped issue's article blocks as the program carries them: sizes, line counts and
 // widths as the page builder and viewer use them, the screen's escape
 // sequences, and the release table against the releases.
 #include <gtest/gtest.h>
@@ -12,15 +12,16 @@
 
 namespace {
 
+// The shipped issue's articles (their line counts are the build's proofs,
+// assets/articles/CMakeLists.txt).
 struct Expected {
   uint8_t code;
-  int lines;
   bool page;  // shown by the page viewer; false for the text-mode screen
 };
 
 constexpr Expected Articles[] = {
-    {80, 51, true},   {100, 28, true}, {101, 44, true}, {102, 63, true}, {103, 90, true},
-    {110, 61, false}, {112, 22, true}, {113, 53, true}, {114, 41, true},
+    {80, true},   {100, true}, {101, true}, {102, true}, {103, true},
+    {110, false}, {112, true}, {113, true}, {114, true},
 };
 
 size_t BlockLength(const uint8_t* block) {
@@ -47,7 +48,7 @@ std::vector<std::string> PageLines(std::string_view text) {
   return lines;
 }
 
-TEST(ArticleBlocks, SizesLineCountsAndLineEnds) {
+TEST(ArticleBlocks, SizesAndLineEnds) {
   for (const Expected& article : Articles) {
     SCOPED_TRACE(int(article.code));
     const uint8_t* block = FindArticleBlock(article.code);
@@ -55,7 +56,7 @@ TEST(ArticleBlocks, SizesLineCountsAndLineEnds) {
     EXPECT_GE(BlockLength(block), 899u);
     EXPECT_LE(BlockLength(block), 4464u);
     const std::string_view text = BlockText(article.code);
-    EXPECT_EQ(int(PageLines(text).size()), article.lines);
+    EXPECT_LE(PageLines(text).size(), 125u);
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\r') {
         EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << i;

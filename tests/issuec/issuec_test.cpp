@@ -170,13 +170,46 @@ TEST(IssueCompiler, RefusesBadFieldLines) {
 TEST(IssueCompiler, ChecksTotals) {
   IssueFiles files;
   const std::vector<SourceFile> two = {{"a.txt", Source()}, {"b.txt", Source()}};
-  EXPECT_EQ(Compile(two, files, {6, 2}), "");
-  EXPECT_EQ(Compile(two, files, {7, 2}), "the reviews have 6 text lines in all, expected 7");
-  EXPECT_EQ(Compile(two, files, {6, 3}), "the issue has 2 reviews, expected 3");
+  EXPECT_EQ(Compile(two, files, {6, 2, {}}), "");
+  EXPECT_EQ(Compile(two, files, {7, 2, {}}), "the reviews have 6 text lines in all, expected 7");
+  EXPECT_EQ(Compile(two, files, {6, 3, {}}), "the issue has 2 reviews, expected 3");
   const std::vector<SourceFile> many(52, SourceFile{"m.txt", Source()});
-  EXPECT_EQ(Compile(many, files), "the issue has 52 reviews, at most 51");
+  EXPECT_EQ(Compile(many, files), "the issue has 52 reviews, at most 51 (review numbers 0..50)");
   const std::vector<SourceFile> most(51, SourceFile{"m.txt", Source()});
   EXPECT_EQ(Compile(most, files), "");
+  // vokissue.txt is one embedded item: 1092 lines of 60 bytes at most.
+  std::string lines;
+  for (int i = 0; i < 91; ++i) lines += "Line\n";
+  std::vector<SourceFile> long_ones(12, SourceFile{"l.txt", Source("", "", lines)});
+  EXPECT_EQ(Compile(long_ones, files), "");
+  long_ones[0].text += "One more\n";
+  EXPECT_EQ(Compile(long_ones, files),
+            "the reviews have 1093 text lines in all, at most 1092 (vokissue.txt is one "
+            "embedded item of at most 65535 bytes)");
+}
+
+// The group and type numbers run up to the issue's counts of each.
+TEST(IssueCompiler, NumbersRunToTheIssuesGroupsAndTypes) {
+  IssueFiles files;
+  const IssueLimits small{-1, -1, {3, 4}};
+  EXPECT_EQ(Compile({{"r.txt", Source("group number", "3")}}, files, small), "");
+  EXPECT_EQ(Compile({{"r.txt", Source("type number", "4")}}, files, small), "");
+  const struct {
+    const char* key;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"group number", "4", "group number must be a whole number from 0 to 3, not \"4\""},
+      {"type number", "5", "type number must be a whole number from 0 to 4, not \"5\""},
+  };
+  for (const auto& c : cases) {
+    const std::string error = Compile({{"r.txt", Source(c.key, c.value)}}, files, small);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    const std::vector<std::string> problems =
+        ReviewProblems({"r.txt", Source(c.key, c.value)}, small.counts);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(c.message), std::string::npos) << problems[0];
+  }
 }
 
 TEST(IssueCompiler, WritesRecordsAndLines) {

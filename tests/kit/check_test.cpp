@@ -53,6 +53,13 @@ std::string Lines(const fs::path& dir) {
   return out;
 }
 
+// `count` lines of `line`, without the last line end.
+std::string Repeated(const std::string& line, int count) {
+  std::string text = line;
+  for (int i = 1; i < count; ++i) text += "\n" + line;
+  return text;
+}
+
 int LineOf(const std::string& text, const std::string& line) {
   const size_t at = text.find(line + "\n");
   int n = 1;
@@ -84,6 +91,13 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
       {"group: ZEPHYR | Zephyr Release Team",
        "group: ZEPHYR | Zephyr Release Team\ngroup: NOVA | Nova Fifteen",
        "issue.txt:+1:1: more than 14 groups\n"},
+      // A review's group and type numbers run up to the manifest's counts.
+      {"group: ZEPHYR | Zephyr Release Team", "",
+       "reviews/06-hollow-spire.txt:3:0: group number must be a whole number from 0 to 13, not "
+       "\"14\"\n"},
+      {"type: Text Adventure", "",
+       "reviews/06-hollow-spire.txt:8:0: type number must be a whole number from 0 to 8, not "
+       "\"9\"\n"},
       {"type: Text Adventure", "type: Text Adventure \x01",
        "issue.txt:@:7: a type's name: character U+0001 is not a printable code page 437 "
        "character\n"},
@@ -114,6 +128,14 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "issue.txt:@:14: credits text is 80 characters long (at most 79)\n"},
       {"month iso: 1994-06", "month iso: June 1994",
        "issue.txt:@:12: \"month iso\" is written YYYY-MM\n"},
+      // The magazine, issue and month stand as they are in the desktop and
+      // Windows files, and the name is printed by the program.
+      {"magazine: VOK", "magazine: V&K",
+       "issue.txt:@:12: \"magazine\" may not hold '&' (none of \" & < > \\ ;)\n"},
+      {"month: June 1994", "month: June; 1994",
+       "issue.txt:@:12: \"month\" may not hold ';' (none of \" & < > \\ ;)\n"},
+      {"magazine: VOK", "magazine: " + long_name,
+       "issue.txt:@:11: the magazine's name is 36 characters long (at most 35)\n"},
       {"advert motto: ABANDON ALL HOPE, YE WHO DIAL HERE", "advert motto: A\nadvert motto: B",
        "issue.txt:+1:1: \"advert motto\" is given twice\n"},
       {"advert line: VOK DISTRIBUTION SITE", "advert line: VOK | SITE",
@@ -171,12 +193,22 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
        "\"70\"\n"},
       {"reviews/03-skyhawk-vanguard.txt", "reviewer: Nightjar", "",
        "reviews/03-skyhawk-vanguard.txt:0:0: field \"reviewer\" is missing\n"},
+      {"reviews/03-skyhawk-vanguard.txt", "quality: 18", "quality: 16",
+       "reviews:0:0: review 3 (Skyhawk Vanguard): the text names 2 points off quality, 20 - "
+       "quality is 4\n"},
       {"articles/113-vok-review-policy.txt", "VOK Review Policy", std::string(51, 'x'),
        "articles/113-vok-review-policy.txt:1:0: wider than 50 characters\n"},
+      {"articles/114-a-word-on-fakes.txt", "in doubt, call it a fake: it usually is one.",
+       Repeated("x", 90),
+       "articles/114-a-word-on-fakes.txt:130:0: the text has 130 lines, at most 125 (the page "
+       "buffer)\n"},
+      {"articles/114-a-word-on-fakes.txt", "in doubt, call it a fake: it usually is one.",
+       Repeated(std::string(50, 'x'), 84),
+       "articles/114-a-word-on-fakes.txt:124:0: the text has 5570 bytes, at most 5000 (the page "
+       "builder's work buffer)\n"},
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
        "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
-      {"music/vok.mod", "", "M.K.",
-       "music/vok.mod:0:0: too short for the header\n"},
+      {"music/vok.mod", "", "M.K.", "music/vok.mod:0:0: too short for the header\n"},
   };
   for (const Case& c : cases) {
     const fs::path dir = FolderWith(ShippedManifest());
@@ -204,10 +236,20 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
   };
   const Case cases[] = {
       {"articles/114-a-word-on-fakes.txt", nullptr, nullptr,
-       "issue.txt:79:37: page 114 has no file articles/114-*.txt\n"
-       "articles:0:0: has no file articles/114-*.txt (the engine carries page 114, 41 lines)\n"},
-      {nullptr, "reviews/10-blood-and-brass.txt", "reviews/11-blood-and-brass-again.txt",
-       "reviews:0:0: the issue has 12 reviews, expected 11\n"},
+       "issue.txt:79:37: page 114 has no file articles/114-*.txt\n"},
+      // The articles are the folder's: one more is the issue's own.
+      {nullptr, "articles/114-a-word-on-fakes.txt", "articles/120-fakes-again.txt", ""},
+      {nullptr, "articles/114-a-word-on-fakes.txt", "articles/070-fakes.txt",
+       "articles/070-fakes.txt:0:0: page code 70 is outside 71..255 (the engine's article "
+       "codes)\n"},
+      {nullptr, "ansi/110-static-line-bbs.ans", "articles/120-bbs.ans",
+       "articles/120-bbs.ans:0:0: articles/ holds NNN-*.txt files; the build leaves this one "
+       "out\n"},
+      {nullptr, "articles/114-a-word-on-fakes.txt", "ansi/114-fakes.ans",
+       "ansi/114-fakes.ans:0:0: page 114 is also articles/114-a-word-on-fakes.txt (one file a "
+       "page code)\n"},
+      // The reviews are as many as the folder holds.
+      {nullptr, "reviews/10-blood-and-brass.txt", "reviews/11-blood-and-brass-again.txt", ""},
       {nullptr, "art/intro_logo.png", "art/background.png",
        "art/background.png:0:0: is 210x64, must be 320x200\n"},
   };
@@ -218,4 +260,21 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
     EXPECT_EQ(Lines(dir), c.expected);
     fs::remove_all(dir);
   }
+}
+
+// A group's release list shows 14 releases (its menu's 16 rows, less the
+// heading): the 15th is refused, where the engine would drop its row.
+TEST(KitCheck, AFullReleaseListGivesTheFileBeyondIt) {
+  const fs::path dir = FolderWith(ShippedManifest());
+  // QUASAR has 00, 03 and 10; twelve more make 15.
+  for (int n = 11; n <= 22; ++n) {
+    fs::copy_file(dir / "reviews/00-tunnel-fury.txt",
+                  dir / ("reviews/" + std::to_string(n) + "-tunnel-fury-again.txt"));
+  }
+  EXPECT_EQ(Lines(dir),
+            "reviews/22-tunnel-fury-again.txt:0:0: is the 15th release of group 1, whose list "
+            "shows at most 14\n");
+  fs::remove(dir / "reviews/22-tunnel-fury-again.txt");
+  EXPECT_EQ(Lines(dir), "");
+  fs::remove_all(dir);
 }

@@ -99,7 +99,8 @@ void PutNote(std::vector<uint8_t>& song, uint16_t period, uint8_t effect, uint8_
 
 const Fault kFaults[] = {
     {"a byte short", [](auto& s) { s.pop_back(); }, "the file at 100367"},
-    {"too long", [](auto& s) { s.resize(kMaxModuleSize_bytes + 2); }, "more than 131070"},
+    {"too long for two items", [](auto& s) { s.resize(131071); },
+     "size is 131071 bytes, at most 131070 (two embedded items of 65535)"},
     {"other signature",
      [](auto& s) {
        s[1082] = 'M';
@@ -140,6 +141,30 @@ TEST(SongRules, CheckNamesEachFault) {
     EXPECT_TRUE(named) << fault.what << ": expected \"" << fault.expected << "\" among "
                        << ::testing::PrintToString(problems);
   }
+}
+
+// A module of another size passes: here the first one-shot sample loses
+// the second half of its words.
+TEST(SongRules, ShorterSongPasses) {
+  std::vector<uint8_t> song = ReadSong();
+  const auto word = [&](size_t at) { return song[at] << 8 | song[at + 1]; };
+  int patterns = 0;
+  for (int k = 0; k < 128; ++k) patterns = std::max(patterns, song[952 + k] + 1);
+  size_t data = kHeaderSize_bytes + size_t(kPatternSize_bytes) * size_t(patterns);
+  for (int s = 1; s <= kSampleCount; ++s) {
+    const size_t header = 20 + 30 * size_t(s - 1) + 22;
+    const int words = word(header);
+    if (words >= 4 && word(header + 6) == 1) {
+      song[header] = uint8_t((words / 2) >> 8);
+      song[header + 1] = uint8_t((words / 2) & 0xFF);
+      const auto cut = song.begin() + long(data) + 2 * (words / 2);
+      song.erase(cut, cut + 2 * (words - words / 2));
+      break;
+    }
+    data += 2 * size_t(words);
+  }
+  ASSERT_LT(song.size(), size_t(kModuleSize_bytes));
+  EXPECT_EQ(CheckModule(song), std::vector<std::string>{});
 }
 
 TEST(SongRules, KnownEffectsPass) {

@@ -3,17 +3,27 @@
 #include <algorithm>
 #include <vector>
 
-const ArticleRule ArticleRules[ArticleRuleCount] = {
-    {80, ArticleKind::Page, 51},  {100, ArticleKind::Page, 28}, {101, ArticleKind::Page, 44},
-    {102, ArticleKind::Page, 63}, {103, ArticleKind::Page, 90}, {110, ArticleKind::Screen, 61},
-    {112, ArticleKind::Page, 22}, {113, ArticleKind::Page, 53}, {114, ArticleKind::Page, 41},
-};
+#include "host/parse_number.h"
 
-const ArticleRule* FindArticleRule(uint8_t code) {
-  for (const ArticleRule& rule : ArticleRules) {
-    if (rule.code == code) return &rule;
+bool ArticleRuleOfFile(std::string_view name, ArticleRule& rule, std::string& error) {
+  const bool page = name.ends_with(".txt");
+  const size_t dash = name.find('-');
+  int64_t code = -1;
+  if ((!page && !name.ends_with(".ans")) || dash != 3 ||
+      !host::ParseNumber(name.substr(0, dash), 0, 999, code)) {
+    error =
+        "an article's file is named NNN-*.txt (a page) or NNN-*.ans (a screen), NNN its "
+        "page code";
+    return false;
   }
-  return nullptr;
+  if (code < kFirstArticleCode || code > kLastArticleCode) {
+    error = "page code " + std::to_string(code) + " is outside " +
+            std::to_string(kFirstArticleCode) + ".." + std::to_string(kLastArticleCode) +
+            " (the engine's article codes)";
+    return false;
+  }
+  rule = {uint8_t(code), page ? ArticleKind::Page : ArticleKind::Screen, 0};
+  return true;
 }
 
 namespace {
@@ -92,21 +102,27 @@ bool BuildArticleBlock(const ArticleRule& rule, std::string_view source, std::st
     }
     text += char(ch);
   }
-  if (line != rule.line_count) {
+  if (rule.line_count != 0 && line != rule.line_count) {
     return Fail(error, line,
                 "the text has " + std::to_string(line) + " lines, code " +
                     std::to_string(rule.code) + " needs " + std::to_string(rule.line_count));
   }
+  if (rule.kind == ArticleKind::Page && line > MaxPageLines) {
+    return Fail(error, line,
+                "the text has " + std::to_string(line) + " lines, at most " +
+                    std::to_string(MaxPageLines) + " (the page buffer)");
+  }
+  if (text.empty()) return Fail(error, line, "the text is empty");
   if (rule.kind == ArticleKind::Page && !text.ends_with("\r\n")) {
     return Fail(error, line, "the text must end with a line end (its last line empty)");
   }
   if (rule.kind == ArticleKind::Page && !CheckPageLayout(text, error)) return false;
-  const size_t size = text.size() + 2;
-  if (size < MinBlockBytes || size > MaxBlockBytes) {
+  if (text.size() > MaxTextBytes) {
     return Fail(error, line,
-                "block of " + std::to_string(size) + " bytes, outside " +
-                    std::to_string(MinBlockBytes) + ".." + std::to_string(MaxBlockBytes));
+                "the text has " + std::to_string(text.size()) + " bytes, at most " +
+                    std::to_string(MaxTextBytes) + " (the page builder's work buffer)");
   }
+  const size_t size = text.size() + 2;
   block.clear();
   block += char(size & 0xFF);
   block += char(size >> 8);

@@ -100,8 +100,8 @@ std::vector<uint8_t> WriteModule(const Module& module) {
 std::vector<std::string> CheckModule(const std::vector<uint8_t>& bytes) {
   std::vector<std::string> problems;
   if (bytes.size() > size_t(kMaxModuleSize_bytes)) {
-    problems.push_back(
-        Format("size is %zu bytes, more than %d", bytes.size(), kMaxModuleSize_bytes));
+    problems.push_back(Format("size is %zu bytes, at most %d (two embedded items of %d)",
+                              bytes.size(), kMaxModuleSize_bytes, kMaxItemBytes));
   }
   if (bytes.size() < size_t(kHeaderSize_bytes)) {
     problems.push_back("too short for the header");

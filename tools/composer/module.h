@@ -2,7 +2,8 @@
 // composer fills, the writer that lays them out as the file, and the check of
 // the rules the issue's song keeps so that it plays the same in our player and
 // in other trackers (standard periods, finetune 0, the effects our sequencer
-// knows, one-shot samples with repeat 0/1 and a zero first word).
+// knows, one-shot samples with repeat 0/1 and a zero first word), and its
+// size fits the two embedded items that carry it.
 #pragma once
 
 #include <array>
@@ -10,15 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "embedded/blobs.h"
+
 inline constexpr int kRowsPerPattern = 64;
 inline constexpr int kChannelCount = 4;
 inline constexpr int kSampleCount = 31;
 inline constexpr int kHeaderSize_bytes = 1084;
 inline constexpr int kPatternSize_bytes = 1024;
-inline constexpr int kModuleSize_bytes = 100368;  // "Afterglow", the shipped issue's
-// A module's largest size: the program carries it as two items of at most
-// 65535 bytes each.
-inline constexpr int kMaxModuleSize_bytes = 2 * 65535;
+// The size of the song the composer writes for issue #6.
+inline constexpr int kModuleSize_bytes = 100368;
+// Any issue's module is carried in the program as two embedded items.
+inline constexpr int kMaxModuleSize_bytes = 2 * kMaxItemBytes;
 
 // The 36 ProTracker periods of finetune 0, C-1 to B-3.
 inline constexpr std::array<uint16_t, 36> kPeriods = {

@@ -2,6 +2,9 @@
 // items. Each FILE is an Imploding item (flags word and compressed bytes)
 // that must decode, under the decoder's end test, to exactly SIZE bytes;
 // otherwise the build stops here with a message saying which item is wrong.
+// An empty SIZE (NAME==FILE) is an item of a whole file, whose size follows
+// the issue: it is what the item decodes to (implode has checked that this
+// is the file), at least one byte.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "embedded/blobs.h"
 #include "embedded/explode.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
@@ -35,18 +39,20 @@ int main(int argc, char** argv) {
       return Fail("bad item " + argument);
     }
     const std::string name = argument.substr(0, first);
-    int64_t size = 0;
-    if (!host::ParseNumber(std::string_view(argument).substr(first + 1, second - first - 1), 0,
-                           65535, size)) {
+    const std::string_view listed =
+        std::string_view(argument).substr(first + 1, second - first - 1);
+    int64_t size = -1;
+    if (!listed.empty() && !host::ParseNumber(listed, 0, kMaxItemBytes, size)) {
       return Fail("bad size in " + argument);
     }
     const std::string path = argument.substr(second + 1);
     std::vector<uint8_t> item;
-    if (!host::ReadFile(path, item) || item.size() < 3 || item.size() - 2 > 65535)
+    if (!host::ReadFile(path, item) || item.size() < 3 || item.size() - 2 > size_t(kMaxItemBytes))
       return Fail(name + ": cannot read " + path);
-    std::vector<uint8_t> decoded(65535, 0);
+    std::vector<uint8_t> decoded(kMaxItemBytes, 0);
     const uint16_t count = Explode(item.data() + 2, decoded.data(), uint16_t(decoded.size()),
                                    uint16_t(item.size() - 2));
+    if (size < 0 && count > 0) size = count;
     if (count != size) {
       return Fail(name + " decodes to " + std::to_string(count) + " bytes, not the listed " +
                   std::to_string(size));

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "embedded/blobs.h"
 #include "host/cp437.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
@@ -23,8 +24,8 @@ const FieldInfo kFields[kFieldCount] = {
     {"type text", FieldKind::Text, 101, 35},
     {"sound", FieldKind::Text, 137, 40},
     {"video", FieldKind::Text, 178, 40},
-    {"type number", FieldKind::Byte, 219, 9},
-    {"group number", FieldKind::Byte, 220, 14},
+    {"type number", FieldKind::Byte, 219, kGameTypeCount},  // or TableCounts' types
+    {"group number", FieldKind::Byte, 220, kGroupCount},    // or TableCounts' groups
     {"installation notes 1", FieldKind::Text, 222, 29},
     {"installation notes 2", FieldKind::Text, 252, 29},
     {"review time", FieldKind::Text, 282, 10},
@@ -88,7 +89,7 @@ struct Review {
 };
 
 std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string_view line,
-                            bool (&seen)[kFieldCount], Review& review) {
+                            bool (&seen)[kFieldCount], const TableCounts& counts, Review& review) {
   const std::string where = Where(file, line_number);
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos)
@@ -115,9 +116,13 @@ std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string
     PutString(review.record, field.offset, text);
     return "";
   }
+  const std::string_view key_name = field.key;
+  const int64_t limit = key_name == "group number"  ? counts.groups
+                        : key_name == "type number" ? counts.types
+                                                    : field.limit;
   int64_t number = 0;
-  if (!host::ParseNumber(value, 0, field.limit, number)) {
-    return where + field.key + " must be a whole number from 0 to " + std::to_string(field.limit) +
+  if (!host::ParseNumber(value, 0, limit, number)) {
+    return where + field.key + " must be a whole number from 0 to " + std::to_string(limit) +
            ", not \"" + std::string(value) + "\"";
   }
   if (field.kind == FieldKind::Number) {
@@ -142,7 +147,8 @@ std::string CheckStandIn(const SourceFile& file, const Review& review, const cha
 
 // Every broken rule of one review source goes into `problems`, in the order
 // of its lines; the review is complete only when none was found.
-void ParseReview(const SourceFile& file, Review& review, std::vector<std::string>& problems) {
+void ParseReview(const SourceFile& file, const TableCounts& counts, Review& review,
+                 std::vector<std::string>& problems) {
   const auto add = [&](const std::string& error) {
     if (!error.empty()) problems.push_back(error);
   };
@@ -155,15 +161,22 @@ void ParseReview(const SourceFile& file, Review& review, std::vector<std::string
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
   size_t i = 0;
+  std::vector<std::string_view> broken_keys;  // of the lines that could not be read
   for (; i < lines.size() && !lines[i].empty(); ++i) {
-    add(ParseHeaderLine(file, int(i + 1), lines[i], seen, review));
+    const std::string error = ParseHeaderLine(file, int(i + 1), lines[i], seen, counts, review);
+    if (!error.empty()) broken_keys.push_back(lines[i].substr(0, lines[i].find(':')));
+    add(error);
   }
   for (int f = 0; f < kFieldCount; ++f) {
     if (!seen[f]) add(Where(file, 0) + "field \"" + kFields[f].key + "\" is missing");
   }
   for (const auto& [number, text] :
        {std::pair{"group number", "group text"}, std::pair{"type number", "type text"}}) {
-    add(CheckStandIn(file, review, number, text));
+    // Only when both lines were read: a number refused is no number 0.
+    if (std::find(broken_keys.begin(), broken_keys.end(), number) == broken_keys.end() &&
+        std::find(broken_keys.begin(), broken_keys.end(), text) == broken_keys.end()) {
+      add(CheckStandIn(file, review, number, text));
+    }
   }
   const size_t first = i + 1;  // after the empty line that ends the fields
   for (size_t k = first; k < lines.size(); ++k) {
@@ -200,10 +213,10 @@ void ParseReview(const SourceFile& file, Review& review, std::vector<std::string
 
 }  // namespace
 
-std::vector<std::string> ReviewProblems(const SourceFile& file) {
+std::vector<std::string> ReviewProblems(const SourceFile& file, const TableCounts& counts) {
   Review review;
   std::vector<std::string> problems;
-  ParseReview(file, review, problems);
+  ParseReview(file, counts, review, problems);
   return problems;
 }
 
@@ -260,7 +273,8 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
   out = IssueFiles{};
   if (sources.size() > size_t(kMaxRecords)) {
     return "the issue has " + std::to_string(sources.size()) + " reviews, at most " +
-           std::to_string(kMaxRecords);
+           std::to_string(kMaxRecords) + " (review numbers 0.." + std::to_string(kMaxRecords - 1) +
+           ")";
   }
   if (limits.expected_records >= 0 && int(sources.size()) != limits.expected_records) {
     return "the issue has " + std::to_string(sources.size()) + " reviews, expected " +
@@ -270,7 +284,7 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
   for (const SourceFile& file : sources) {
     Review review;
     std::vector<std::string> problems;
-    ParseReview(file, review, problems);
+    ParseReview(file, limits.counts, review, problems);
     if (!problems.empty()) return problems.front();
     PutNumber(review.record, kFirstLineOffset, first_line);
     first_line += int(review.lines.size());
@@ -280,6 +294,12 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
       padded.resize(kTextLineSize, ' ');
       out.text.insert(out.text.end(), padded.begin(), padded.end());
     }
+  }
+  constexpr int kMaxTextLines = kMaxItemBytes / kTextLineSize;
+  if (first_line > kMaxTextLines) {
+    return "the reviews have " + std::to_string(first_line) + " text lines in all, at most " +
+           std::to_string(kMaxTextLines) + " (vokissue.txt is one embedded item of at most " +
+           std::to_string(kMaxItemBytes) + " bytes)";
   }
   if (limits.expected_lines >= 0 && first_line != limits.expected_lines) {
     return "the reviews have " + std::to_string(first_line) + " text lines in all, expected " +

@@ -21,13 +21,14 @@
 #include <string_view>
 #include <vector>
 
+#include "content/issue_files.h"
 #include "issue_data.h"
 
-constexpr int kRecordSize = 403;
-constexpr int kTextLineSize = 60;
-constexpr int kVisibleColumns = 50;
-constexpr int kMaxReviewLines = 105;
-constexpr int kMaxRecords = 51;
+// The program's record and line (content/issue_files.h).
+constexpr int kRecordSize = int(sizeof(ReviewRecord));
+constexpr int kTextLineSize = kTextLineBytes;
+constexpr int kVisibleColumns = kShownLineColumns;
+constexpr int kMaxRecords = kMaxReviewNumber + 1;  // review numbers 0..50
 
 enum class FieldKind { Text, Number, Byte };
 
@@ -53,9 +54,18 @@ struct SourceFile {
   std::string text;  // UTF-8
 };
 
+// The largest group and type numbers a record may carry: the issue's
+// counts of groups and types (0 is "Other"). issuec takes them from the
+// build's issue_data.h, vok-kit from the folder's manifest.
+struct TableCounts {
+  int groups = kGroupCount;
+  int types = kGameTypeCount;
+};
+
 struct IssueLimits {
   int expected_lines = -1;    // total text lines; -1: not checked
   int expected_records = -1;  // -1: not checked
+  TableCounts counts;
 };
 
 struct IssueFiles {
@@ -73,7 +83,7 @@ std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimi
 
 // Every broken rule of one review source, each "file:line: message", in
 // the order of its lines (CompileIssue stops at the first).
-std::vector<std::string> ReviewProblems(const SourceFile& file);
+std::vector<std::string> ReviewProblems(const SourceFile& file, const TableCounts& counts = {});
 
 // UTF-8 to code page 437; false (with `error`) for bad UTF-8 or a character
 // the PC cannot show. Control characters and the escape bytes 0xFA and 0xFB

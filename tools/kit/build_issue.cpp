@@ -45,7 +45,14 @@ bool Step(const char* what, const std::vector<std::string>& args) {
 
 }  // namespace
 
-int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::path& out) {
+fs::path DefaultBuildFolder(const fs::path& issue_dir) {
+  fs::path dir = issue_dir.lexically_normal();
+  if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();
+  return dir.string() + "-build";
+}
+
+int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::path& out,
+               bool native_only) {
   const std::vector<manifest::Diagnostic> problems = CheckIssueFolder(issue_dir);
   for (const manifest::Diagnostic& d : problems) std::printf("%s\n", d.Text().c_str());
   if (!problems.empty()) return 1;
@@ -63,6 +70,7 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
            {vok.string(), "--export", (build / "archive").string(), "--force"});
   if (!built) return 1;
   std::printf("%s\n%s\n", vok.string().c_str(), (build / "archive").string().c_str());
+  if (native_only) return 0;
 
   // The browser's and Windows' builds, where their compilers are here, with
   // the tools of the build above.

@@ -6,7 +6,7 @@
 // broken rule; only a folder without one is built. It then configures the
 // engine's sources (engine_dir) with VOK_ISSUE_DIR set to the folder into
 // `out`, builds `vok` there and writes the issue's archive as
-// `out/archive` with it; then, where their compilers are here, the web
+// `out/archive` with it; then, unless `native_only`, where their compilers are here, the web
 // site (`out/web/site`, with Debian's emscripten) and `vok.exe`
 // (`out/windows/src/vok.exe`, with MinGW-w64 and the libraries
 // scripts/mingw-deps.sh builds, whose prefix VOK_MINGW_PREFIX names). It
@@ -17,4 +17,9 @@
 #include <filesystem>
 
 int BuildIssue(const std::filesystem::path& engine_dir, const std::filesystem::path& issue_dir,
-               const std::filesystem::path& out);
+               const std::filesystem::path& out, bool native_only);
+
+// The build folder when none is given: the issue's folder's path with
+// "-build" added, beside it ("pulse/" gives "pulse-build", not a folder
+// inside the issue).
+std::filesystem::path DefaultBuildFolder(const std::filesystem::path& issue_dir);

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "art_folder.h"
 #include "article_rules.h"
+#include "cross_checks.h"
 #include "host/parse_number.h"
 #include "host/read_file.h"
 #include "issue_source.h"
 #include "menu/menu_actions.h"
+#include "menu/release_lists.h"
 #include "module.h"
 #include "screen_codes.h"
 
@@ -53,8 +58,10 @@ manifest::Diagnostic FromFileLine(const std::string& text) {
   return {text.substr(0, first), int(line), 0, text.substr(message)};
 }
 
-// Every broken rule of each review source, then their totals.
-void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
+// Every broken rule of each review source, its group and type numbers
+// against the manifest's groups and types, then their totals.
+void CheckReviews(const fs::path& folder, const TableCounts& counts,
+                  std::vector<manifest::Diagnostic>& problems) {
   std::vector<SourceFile> sources;
   const std::string error = ReadReviewFolder(folder.string(), sources);
   if (!error.empty()) {
@@ -64,33 +71,44 @@ void CheckReviews(const fs::path& folder, std::vector<manifest::Diagnostic>& pro
   if (sources.empty()) problems.push_back({folder.string(), 0, 0, "holds no review (at least 1)"});
   bool each_good = true;
   for (const SourceFile& source : sources) {
-    for (const std::string& broken : ReviewProblems(source)) {
+    for (const std::string& broken : ReviewProblems(source, counts)) {
       problems.push_back(FromFileLine(broken));
       each_good = false;
     }
   }
-  // Together they fill the index and text files the engine carries.
+  // Together they fill the index and text files, within the engine's limits.
   IssueFiles files;
-  const std::string broken =
-      each_good ? CompileIssue(sources, {VOK_ISSUE_TEXT_LINES, VOK_ISSUE_RECORDS}, files) : "";
+  std::string broken = each_good ? CompileIssue(sources, {-1, -1, counts}, files) : "";
+  // And each one's text names the points it takes off, as its record does.
+  if (each_good && broken.empty()) broken = CheckDeductionsStated(files);
   if (!broken.empty()) problems.push_back({folder.string(), 0, 0, broken});
-}
-
-// Each article of articles/ and each screen of ansi/ against the rule of
-// its page code.
-void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& problems) {
-  // The engine carries one block for each of its page codes.
-  for (const ArticleRule& rule : ArticleRules) {
-    const bool screen = rule.kind == ArticleKind::Screen;
-    const char* sub = screen ? "ansi" : "articles";
-    if (!HasPageFile(dir / sub, rule.code, screen ? ".ans" : ".txt")) {
-      problems.push_back({(dir / sub).string(), 0, 0,
-                          "has no file " + PageFilePattern(rule.code, screen) +
-                              " (the engine carries page " + std::to_string(rule.code) + ", " +
-                              std::to_string(rule.line_count) + " lines)"});
+  // Each release list shows as many releases as its menu has rows.
+  std::map<std::pair<bool, int>, int> listed;  // (by group, number) -> releases so far
+  for (size_t r = 0; r < files.index.size() / kRecordSize; ++r) {
+    const uint8_t* record = files.index.data() + r * kRecordSize;
+    for (const auto& [by_group, key, count] : {std::tuple{true, "group number", counts.groups},
+                                               std::tuple{false, "type number", counts.types}}) {
+      const int number = record[FieldByKey(key).offset];
+      const bool other = number == 0 || number > count;
+      const int room = other ? kOtherReleases : kListedReleases;
+      if (++listed[{by_group, other ? 0 : number}] == room + 1) {
+        const std::string list =
+            other ? std::string(by_group ? "the other groups" : "the other types")
+                  : std::string(by_group ? "group " : "type ") + std::to_string(number);
+        problems.push_back({sources[r].name, 0, 0,
+                            "is the " + std::to_string(room + 1) + "th release of " + list +
+                                ", whose list shows at most " + std::to_string(room)});
+      }
     }
   }
+}
+
+// Each article of articles/ and each screen of ansi/ against the rules of
+// its kind; no two with one page code.
+void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& problems) {
+  std::map<int, std::string> codes;  // the file of each page code, as "articles/NNN-....txt"
   for (const char* sub : {"articles", "ansi"}) {
+    const std::string ext = sub == std::string("ansi") ? ".ans" : ".txt";
     std::error_code error;
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir / sub, error)) {
@@ -101,19 +119,29 @@ void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& probl
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-      const std::string name = file.filename().string();
-      int64_t code = -1;
-      const ArticleRule* rule = nullptr;
-      if (host::ParseNumber(name.substr(0, name.find('-')), 0, 255, code)) {
-        rule = FindArticleRule(uint8_t(code));
-      }
-      if (rule == nullptr) {
-        problems.push_back({file.string(), 0, 0, "no page of the engine has this file's code"});
+      ArticleRule rule;
+      std::string broken;
+      if (!ArticleRuleOfFile(file.filename().string(), rule, broken)) {
+        problems.push_back({file.string(), 0, 0, broken});
         continue;
       }
-      std::string text, block, broken;
+      if (file.extension() != ext) {
+        problems.push_back({file.string(), 0, 0,
+                            std::string(sub) + "/ holds NNN-*" + ext +
+                                " files; the build "
+                                "leaves this one out"});
+        continue;
+      }
+      const std::string named = std::string(sub) + "/" + file.filename().string();
+      if (const auto [known, added] = codes.emplace(rule.code, named); !added) {
+        problems.push_back({file.string(), 0, 0,
+                            "page " + std::to_string(rule.code) + " is also " + known->second +
+                                " (one file a page code)"});
+        continue;
+      }
+      std::string text, block;
       host::ReadFile(file, text);
-      if (!BuildArticleBlock(*rule, text, block, broken)) {
+      if (!BuildArticleBlock(rule, text, block, broken)) {
         int64_t line = 0;
         const size_t colon = broken.find(": ");
         if (broken.rfind("line ", 0) == 0 && colon != std::string::npos &&
@@ -184,6 +212,7 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
   }
   manifest::Manifest m;
   if (!text.empty()) manifest::ReadManifest(manifest_path.string(), text, m, problems);
+  const bool manifest_good = problems.empty();
   for (const manifest::Manifest::PageUse& page : m.pages) {
     const bool screen = page.action == kActionTextScreen;
     const char* folder = screen ? "ansi" : "articles";
@@ -193,7 +222,13 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
                               PageFilePattern(page.code, screen)});
     }
   }
-  CheckReviews(dir / "reviews", problems);
+  // The manifest's groups and types, [0] the other one; as many as the
+  // engine takes while the manifest is broken.
+  TableCounts counts{manifest::kMaxGroups, manifest::kMaxTypes};
+  if (manifest_good && !m.groups.empty() && !m.types.empty()) {
+    counts = {int(m.groups.size()) - 1, int(m.types.size()) - 1};
+  }
+  CheckReviews(dir / "reviews", counts, problems);
   CheckArticles(dir, problems);
   CheckScreenCodes(dir / "ansi", problems);
   CheckArt(dir / "art", problems);

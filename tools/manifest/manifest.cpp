@@ -227,6 +227,15 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
       }
       *facts[f] = fields[0].text;
       const std::string& v = fields[0].text;
+      if (f == 0 && !v.empty()) {
+        Cp437Field(r, fields[0], "the magazine's name", kMaxNameLength, m.magazine_cp437);
+      }
+      // The magazine, issue and month stand as they are in the desktop entry,
+      // the package's XML, the Windows resources and the build's lists.
+      if (const size_t bad = v.find_first_of("\"&<>\\;"); f <= 2 && bad != std::string::npos) {
+        r.Problem(fields[0].column + int(bad),
+                  "\"" + key + "\" may not hold '" + v[bad] + "' (none of \" & < > \\ ;)");
+      }
       if (f == 3 && !(v.size() == 7 && v[4] == '-' &&
                       v.find_first_not_of("0123456789-") == std::string::npos)) {
         r.Problem(fields[0].column, "\"month iso\" is written YYYY-MM");
@@ -386,6 +395,8 @@ std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
   h += "#include <cstdint>\n#include <string_view>\n\n";
   h += "inline constexpr int kGroupCount = " + std::to_string(m.groups.size() - 1) + ";\n";
   h += "inline constexpr int kGameTypeCount = " + std::to_string(m.types.size() - 1) + ";\n\n";
+  h += "// The magazine's name as the program prints it (code page 437).\n";
+  h += "inline constexpr std::string_view kMagazineName = " + Literal(m.magazine_cp437) + ";\n\n";
   h += "struct GroupNameTexts {\n  std::string_view short_name;  // review headers\n"
        "  std::string_view long_name;   // release-list headings and statistics\n"
        "  int32_t preset_bytes;         // bytes carried over from earlier issues\n};\n\n";

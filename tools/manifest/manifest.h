@@ -61,6 +61,7 @@ struct Pair {
 
 struct Manifest {
   std::string magazine, issue, month, month_iso, covers, next_issue;  // UTF-8
+  std::string magazine_cp437;  // the magazine's name as the program prints it
   std::vector<GroupEntry> groups;                                     // [0] the other group
   std::vector<std::string> types;                                     // [0] the other type
   std::vector<Pair> staff, boards;

@@ -162,7 +162,7 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-bool SdlHost::Open(SoundFilter filter, std::string& error) {
+bool SdlHost::Open(SoundFilter filter, const std::string& title, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -185,8 +185,9 @@ bool SdlHost::Open(SoundFilter filter, std::string& error) {
     while (320 * (scale + 1) <= desktop.w * 9 / 10 && 240 * (scale + 1) <= desktop.h * 9 / 10)
       ++scale;
   }
-  window_ = SDL_CreateWindow("VOK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                             240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                       240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -659,10 +660,10 @@ int64_t SdlHost::Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) {
 }
 
 int RunDesktop(const Options& options, void (*program)()) {
-  ListenForQuitRequests(PostQuit);  // before SDL starts its threads
+  ListenForQuitRequests(PostQuit, options.magazine);  // before SDL starts its threads
   SdlHost window;
   std::string error;
-  if (!window.Open(options.sound_filter, error)) {
+  if (!window.Open(options.sound_filter, options.magazine, error)) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 1;
   }

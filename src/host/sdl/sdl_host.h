@@ -78,7 +78,7 @@ class SdlHost : public pc::Host {
   // Opens the window and the audio device, whose sound goes through the
   // card's output stage with the filter; false with a message when there is
   // no display.
-  bool Open(SoundFilter filter, std::string& error);
+  bool Open(SoundFilter filter, const std::string& title, std::string& error);
 
   int64_t Sync(int64_t& now_ns) override;
   int64_t Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) override;

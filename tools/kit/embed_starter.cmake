@@ -1,0 +1,20 @@
+# cmake -DFILES="NAME=PATH;..." -DOUT=FILE.cpp -P embed_starter.cmake
+# Writes the starter issue's files (new_issue.h) as the table kStarterFiles:
+# each file's name in the new folder and its bytes.
+set(arrays "")
+set(rows "")
+set(n 0)
+foreach(entry ${FILES})
+  string(FIND "${entry}" "=" at)
+  string(SUBSTRING "${entry}" 0 ${at} name)
+  math(EXPR from "${at} + 1")
+  string(SUBSTRING "${entry}" ${from} -1 path)
+  file(READ "${path}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND arrays "const unsigned char kFile${n}[] = {${bytes}};\n")
+  string(APPEND rows "    {\"${name}\", kFile${n}, ${size}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+file(WRITE ${OUT} "// Made by tools/kit/embed_starter.cmake.\n#include \"new_issue.h\"\n\nnamespace {\n\n${arrays}\n}  // namespace\n\nextern const StarterFile kStarterFiles[] = {\n${rows}};\nextern const size_t kStarterFileCount = ${n};\n")

@@ -1,0 +1,176 @@
+#include "new_issue.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "build_issue.h"
+#include "host/output_file.h"
+#include "host/read_file.h"
+#include "issue_art.h"
+#include "manifest.h"
+#include "starter_song.h"
+#include "title_letters.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTitleMark = "@TITLE@";
+// The menu font the generators read, and the files they draw (issue_art.h).
+constexpr const char* kArtFonts[] = {"glyphs-5x5.txt", "glyphs-6x6.txt"};
+constexpr const char* kDrawnArt[] = {"background.png", "intro_logo.png", "advert.png", "balls.txt"};
+
+std::string WithTitle(std::string text, const std::string& title) {
+  for (size_t at = text.find(kTitleMark); at != std::string::npos;
+       at = text.find(kTitleMark, at + title.size())) {
+    text.replace(at, kTitleMark.size(), title);
+  }
+  return text;
+}
+
+std::string FileBytes(const std::vector<std::pair<std::string, std::string>>& files,
+                      const std::string& name) {
+  for (const auto& [file, bytes] : files) {
+    if (file == name) return bytes;
+  }
+  return "";
+}
+
+// The pictures and balls drawn for the starter's words (issue_art.h),
+// added to `files`. The generators write their files themselves, so they
+// draw into a private folder first (with the menu font they read), and
+// their bytes go into the new folder with the rest.
+bool DrawArt(std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+  manifest::Manifest m;
+  std::vector<manifest::Diagnostic> problems;
+  if (!manifest::ReadManifest("issue.txt", FileBytes(files, "issue.txt"), m, problems)) {
+    error = problems.empty() ? "the manifest cannot be read" : problems.front().Text();
+    return false;
+  }
+  const fs::path scratch =
+      fs::temp_directory_path() / ("vok-kit-new-" + std::to_string(::getpid()));
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  bool drawn = fs::create_directories(scratch, ignored);
+  for (const char* font : kArtFonts) {
+    drawn = drawn && host::WriteOutput((scratch / font).string(),
+                                       {FileBytes(files, std::string("art/") + font)}, error);
+  }
+  drawn = drawn && WriteIssueArt(ArtWordsOf(m), scratch.string(), error);
+  for (const char* name : kDrawnArt) {
+    std::string bytes;
+    drawn = drawn && host::ReadFile(scratch / name, bytes);
+    if (drawn) files.emplace_back(std::string("art/") + name, bytes);
+  }
+  fs::remove_all(scratch, ignored);
+  if (!drawn && error.empty()) error = "cannot draw the art in " + scratch.string();
+  return drawn;
+}
+
+// The folder's files, name and bytes: the templates with the title, then
+// the pictures drawn for it and the starter's song (starter_song.h).
+bool StarterContents(const std::string& title,
+                     std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+  for (size_t i = 0; i < kStarterFileCount; ++i) {
+    const StarterFile& file = kStarterFiles[i];
+    files.emplace_back(
+        file.name,
+        WithTitle(std::string(reinterpret_cast<const char*>(file.bytes), file.size), title));
+  }
+  if (!DrawArt(files, error)) return false;
+  const std::vector<uint8_t> song = ComposeStarterSong();
+  files.emplace_back("music/vok.mod", std::string(song.begin(), song.end()));
+  return true;
+}
+
+// Removes what a failed NewIssue made: the files, then the folders that
+// are empty, deepest first.
+void Undo(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
+  std::error_code ignored;
+  for (const fs::path& file : files) fs::remove(file, ignored);
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs::remove(*it, ignored);
+}
+
+}  // namespace
+
+std::string StarterTitleProblem(std::string_view title) {
+  const std::string problem = TitleProblem(std::string(title));
+  return problem.empty() ? "" : "the title " + problem;
+}
+
+NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
+  const std::string where = dir.string();
+  // The manifest takes its values without their surrounding spaces.
+  const size_t first = title_text.find_first_not_of(' ');
+  const std::string title(
+      first == std::string_view::npos
+          ? std::string_view()
+          : title_text.substr(first, title_text.find_last_not_of(' ') - first + 1));
+  if (const std::string problem = StarterTitleProblem(title); !problem.empty()) {
+    std::fprintf(stderr, "vok-kit: %s; nothing written\n", problem.c_str());
+    return NewIssueResult::kRefused;
+  }
+  std::error_code error;
+  const fs::file_status status = fs::status(dir, error);
+  if (fs::exists(status)) {
+    if (!fs::is_directory(status)) {
+      std::fprintf(stderr, "vok-kit: %s is there and is not a folder; nothing written\n",
+                   where.c_str());
+      return NewIssueResult::kRefused;
+    }
+    if (!fs::is_empty(dir, error) || error) {
+      std::fprintf(stderr,
+                   "vok-kit: %s is not empty; new writes only into a new or empty folder, "
+                   "nothing written\n",
+                   where.c_str());
+      return NewIssueResult::kRefused;
+    }
+  }
+  std::string reason;
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!StarterContents(title, files, reason)) {
+    std::fprintf(stderr, "vok-kit: cannot make the starter: %s\n", reason.c_str());
+    return NewIssueResult::kFailed;
+  }
+
+  // The folders made, outermost first (the folder and its missing
+  // parents, then the folders of the files), and the files written.
+  std::vector<fs::path> made_folders, made_files;
+  const auto make_folders = [&](const fs::path& folder) {
+    std::vector<fs::path> missing;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, error); p = p.parent_path()) {
+      missing.insert(missing.begin(), p);
+      if (p == p.parent_path()) break;
+    }
+    for (const fs::path& p : missing) {
+      if (!fs::create_directory(p, error)) return false;
+      made_folders.push_back(p);
+    }
+    return true;
+  };
+  const auto fail = [&](const fs::path& path, const std::string& why) {
+    std::fprintf(stderr, "vok-kit: cannot write %s: %s\n", path.string().c_str(), why.c_str());
+    Undo(made_files, made_folders);
+    return NewIssueResult::kFailed;
+  };
+  for (const auto& [name, bytes] : files) {
+    const fs::path path = dir / name;
+    if (!make_folders(path.parent_path())) return fail(path.parent_path(), error.message());
+    if (!host::WriteOutput(path.string(), {bytes}, reason)) return fail(path, reason);
+    made_files.push_back(path);
+  }
+  std::printf(
+      "vok-kit: wrote the starter issue \"%s\" into %s\n"
+      "next:\n"
+      "  check it after each edit:   vok-kit check %s\n"
+      "  build vok and its archive:  vok-kit build %s\n"
+      "  read it in a window:        %s\n",
+      title.c_str(), where.c_str(), where.c_str(), where.c_str(),
+      (DefaultBuildFolder(dir) / "src" / "vok").string().c_str());
+  return NewIssueResult::kWritten;
+}
