@@ -209,6 +209,9 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
        "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
       {"music/vok.mod", "", "M.K.", "music/vok.mod:0:0: too short for the header\n"},
+      {"ansi/110-static-line-bbs.ans", "", "\x1b[2J\x1b[30;1HGone\r\n",
+       "ansi/110-static-line-bbs.ans:1:5: row 30, column 1 is off the 80x25 screen: the move is "
+       "skipped\n"},
   };
   for (const Case& c : cases) {
     const fs::path dir = FolderWith(ShippedManifest());
@@ -245,7 +248,7 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
       {nullptr, "ansi/110-static-line-bbs.ans", "articles/120-bbs.ans",
        "articles/120-bbs.ans:0:0: articles/ holds NNN-*.txt files; the build leaves this one "
        "out\n"},
-      {nullptr, "articles/114-a-word-on-fakes.txt", "ansi/114-fakes.ans",
+      {nullptr, "ansi/110-static-line-bbs.ans", "ansi/114-fakes.ans",
        "ansi/114-fakes.ans:0:0: page 114 is also articles/114-a-word-on-fakes.txt (one file a "
        "page code)\n"},
       // The reviews are as many as the folder holds.
