@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "content/ansi.h"
@@ -150,8 +151,9 @@ void TextPaletteFade() {
 void WriteExitSignature() {
   pc::DisableInterrupts();
   pc::SetMemW(pc::kBiosDataSeg, pc::kKbdHead, 0x1E);
-  pc::SetMemW(pc::kBiosDataSeg, pc::kKbdTail, 0x1E + 2 * 9);
-  for (int k = 0; k < 9; ++k)
+  const int keys = int(std::size(ExitSignature));
+  pc::SetMemW(pc::kBiosDataSeg, pc::kKbdTail, uint16_t(0x1E + 2 * keys));
+  for (int k = 0; k < keys; ++k)
     pc::SetMemW(pc::kBiosDataSeg, uint16_t(0x1E + 2 * k), ExitSignature[k]);
   pc::EnableInterrupts();
 }

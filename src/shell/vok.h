@@ -24,7 +24,6 @@ void TextPaletteFade();
 // The closing fade's action after palette entry index: with a sound card,
 // MusicVolume one down at the multiples of 30, never below 0.
 void LowerVolume(uint8_t index);
-// "··V·O·K··" into the BIOS keyboard buffer, for the DOS prompt.
+// The issue's ExitSignature (issue_data.h, "··V·O·K··") into the BIOS
+// keyboard buffer, for the DOS prompt.
 void WriteExitSignature();
-
-inline constexpr uint8_t ExitSignature[9] = {0xFA, 0xFA, 'V', 0xFA, 'O', 0xFA, 'K', 0xFA, 0xFA};

@@ -140,6 +140,13 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "issue.txt:+1:1: \"advert motto\" is given twice\n"},
       {"advert line: VOK DISTRIBUTION SITE", "advert line: VOK | SITE",
        "issue.txt:@:14: expected one text\n"},
+      {"signature: VOK", "signature: VOKMAGS",
+       "issue.txt:@:12: the signature is 1 to 6 capital letters or digits (the keyboard "
+       "buffer's 15 keys hold them between dots)\n"},
+      {"signature: VOK", "signature: Vok",
+       "issue.txt:@:12: the signature is 1 to 6 capital letters or digits (the keyboard "
+       "buffer's 15 keys hold them between dots)\n"},
+      {"signature: VOK", "", "issue.txt:0:0: \"signature\" is missing\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
       {"magazine: VOK", "magazine VOK",
        "issue.txt:@:1: expected \"key: value\"\nissue.txt:0:0: \"magazine\" is missing\n"},
@@ -239,7 +246,7 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
   };
   const Case cases[] = {
       {"articles/114-a-word-on-fakes.txt", nullptr, nullptr,
-       "issue.txt:79:37: page 114 has no file articles/114-*.txt\n"},
+       "issue.txt:82:37: page 114 has no file articles/114-*.txt\n"},
       // The articles are the folder's: one more is the issue's own.
       {nullptr, "articles/114-a-word-on-fakes.txt", "articles/120-fakes-again.txt", ""},
       {nullptr, "articles/114-a-word-on-fakes.txt", "articles/070-fakes.txt",

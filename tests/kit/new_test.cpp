@@ -38,10 +38,11 @@ TEST(KitNew, WritesTheStarterWithItsTitleIntoANewOrEmptyFolder) {
     std::string dir;                 // in top
     std::vector<std::string> title;  // the option, if any
     std::string expected;            // the title the texts carry
+    std::string signature;           // typed for the DOS prompt at the exit
   } cases[] = {
-      {"pulse", {}, kDefaultStarterTitle},
-      {"empty", {"--title", " Nova 95 "}, "Nova 95"},
-      {"zines/more/mine", {"--title", "FLUX"}, "FLUX"},
+      {"pulse", {}, kDefaultStarterTitle, "PULSE"},
+      {"empty", {"--title", " Nova 95 "}, "Nova 95", "NOVA"},
+      {"zines/more/mine", {"--title", "Byteshift Weekly"}, "Byteshift Weekly", "BYTESH"},
   };
   for (const auto& c : cases) {
     int code = -1;
@@ -62,9 +63,12 @@ TEST(KitNew, WritesTheStarterWithItsTitleIntoANewOrEmptyFolder) {
       EXPECT_TRUE(files.contains(name)) << c.dir << " " << name;
     }
     for (const auto& [name, bytes] : files) {
-      EXPECT_EQ(bytes.find("@TITLE@"), std::string::npos) << c.dir << " " << name;
+      for (const char* mark : {"@TITLE@", "@SIGNATURE@"}) {
+        EXPECT_EQ(bytes.find(mark), std::string::npos) << c.dir << " " << name;
+      }
     }
     EXPECT_NE(files.at("issue.txt").find("\nmagazine: " + c.expected + "\n"), std::string::npos);
+    EXPECT_NE(files.at("issue.txt").find("\nsignature: " + c.signature + "\n"), std::string::npos);
     for (const char* name : {"README.md", "articles/100-from-the-editors-desk.txt",
                              "ansi/110-harbour-lights-bbs.ans"}) {
       EXPECT_NE(files.at(name).find(c.expected), std::string::npos) << c.dir << " " << name;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -21,16 +22,28 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTitleMark = "@TITLE@";
+// The signature typed for the DOS prompt at the exit: the title's first
+// word in capitals, as much of it as the keyboard buffer takes.
+constexpr std::string_view kSignatureMark = "@SIGNATURE@";
 // The menu font the generators read, and the files they draw (issue_art.h).
 constexpr const char* kArtFonts[] = {"glyphs-5x5.txt", "glyphs-6x6.txt"};
 constexpr const char* kDrawnArt[] = {"background.png", "intro_logo.png", "advert.png", "balls.txt"};
 
-std::string WithTitle(std::string text, const std::string& title) {
-  for (size_t at = text.find(kTitleMark); at != std::string::npos;
-       at = text.find(kTitleMark, at + title.size())) {
-    text.replace(at, kTitleMark.size(), title);
+std::string Replaced(std::string text, std::string_view mark, const std::string& by) {
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size())) {
+    text.replace(at, mark.size(), by);
   }
   return text;
+}
+
+std::string WithTitle(const std::string& text, const std::string& title) {
+  std::string signature;
+  for (size_t k = 0; k < title.size() && title[k] != ' ' &&
+                     signature.size() < size_t(manifest::kMaxSignatureLength);
+       ++k) {
+    signature += char(std::toupper(uint8_t(title[k])));
+  }
+  return Replaced(Replaced(text, kTitleMark, title), kSignatureMark, signature);
 }
 
 std::string FileBytes(const std::vector<std::pair<std::string, std::string>>& files,

@@ -24,7 +24,7 @@ struct Reader {
   const std::string& file;
   std::vector<Diagnostic>& problems;
   int line = 0;
-  bool seen_facts[6] = {};
+  bool seen_facts[7] = {};
   void Problem(int column, const std::string& message) {
     problems.push_back({file, line, column, message});
   }
@@ -193,8 +193,10 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
   const size_t problems_before = problems.size();
   Reader r{file, problems};
   m = Manifest{};
-  std::string* facts[6] = {&m.magazine, &m.issue, &m.month, &m.month_iso, &m.covers, &m.next_issue};
-  const char* fact_keys[6] = {"magazine", "issue", "month", "month iso", "covers", "next issue"};
+  std::string* facts[7] = {&m.magazine, &m.issue,      &m.month,    &m.month_iso,
+                           &m.covers,   &m.next_issue, &m.signature};
+  const char* fact_keys[7] = {"magazine", "issue",      "month",    "month iso",
+                              "covers",   "next issue", "signature"};
   bool other_group = false, other_type = false;
   int count_lines[kLastStaticMenu + 1] = {};
   m.groups.resize(1);
@@ -217,7 +219,7 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
     const std::string key(line.substr(0, colon));
     const std::vector<Field> fields = Split(line.substr(colon + 1), int(colon) + 2);
     bool known = false;
-    for (int f = 0; f < 6; ++f) {
+    for (int f = 0; f < 7; ++f) {
       if (key != fact_keys[f]) continue;
       known = true;
       if (r.seen_facts[f]) r.Problem(1, "\"" + key + "\" is given twice");
@@ -239,6 +241,14 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
       if (f == 3 && !(v.size() == 7 && v[4] == '-' &&
                       v.find_first_not_of("0123456789-") == std::string::npos)) {
         r.Problem(fields[0].column, "\"month iso\" is written YYYY-MM");
+      }
+      if (f == 6 && (v.size() > size_t(kMaxSignatureLength) ||
+                     v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") !=
+                         std::string::npos)) {
+        r.Problem(fields[0].column, "the signature is 1 to " +
+                                        std::to_string(kMaxSignatureLength) +
+                                        " capital letters or digits (the keyboard buffer's "
+                                        "15 keys hold them between dots)");
       }
     }
     if (known) {
@@ -324,7 +334,7 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
   }
 
   r.line = 0;
-  for (int f = 0; f < 6; ++f) {
+  for (int f = 0; f < 7; ++f) {
     if (!r.seen_facts[f]) r.Problem(0, "\"" + std::string(fact_keys[f]) + "\" is missing");
   }
   if (!other_group) r.Problem(0, "\"other group\" is missing");
@@ -387,6 +397,13 @@ std::string Literal(std::string_view bytes) {
 
 }  // namespace
 
+std::string ExitSignatureKeys(std::string_view signature) {
+  const char dot = char(0xFA);
+  std::string keys(2, dot);
+  for (size_t k = 0; k < signature.size(); ++k) (keys += k ? std::string(1, dot) : "") += signature[k];
+  return keys + std::string(2, dot);
+}
+
 std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
   std::string h;
   h += "#pragma once\n";
@@ -397,6 +414,14 @@ std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
   h += "inline constexpr int kGameTypeCount = " + std::to_string(m.types.size() - 1) + ";\n\n";
   h += "// The magazine's name as the program prints it (code page 437).\n";
   h += "inline constexpr std::string_view kMagazineName = " + Literal(m.magazine_cp437) + ";\n\n";
+  h += "// The keys typed into the keyboard buffer at the exit, for the DOS prompt:\n";
+  h += "// the signature's letters between middle dots.\n";
+  const std::string signature = ExitSignatureKeys(m.signature);
+  h += "inline constexpr uint8_t ExitSignature[" + std::to_string(signature.size()) + "] = {";
+  for (size_t k = 0; k < signature.size(); ++k) {
+    h += (k ? ", " : "") + std::to_string(uint8_t(signature[k]));
+  }
+  h += "};\n\n";
   h += "struct GroupNameTexts {\n  std::string_view short_name;  // review headers\n"
        "  std::string_view long_name;   // release-list headings and statistics\n"
        "  int32_t preset_bytes;         // bytes carried over from earlier issues\n};\n\n";

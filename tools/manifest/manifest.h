@@ -24,6 +24,9 @@ namespace manifest {
 inline constexpr int kMaxGroups = 14;      // menus 9..23 hold one list per group and "Other"
 inline constexpr int kMaxTypes = 14;       // the same lists, by type of game
 inline constexpr int kMaxNameLength = 35;  // the names' 35-character strings
+// The keyboard buffer holds 15 keys: the signature's n letters, the n - 1
+// dots between them and two dots on each side.
+inline constexpr int kMaxSignatureLength = 6;
 inline constexpr int kMaxItemText = 50;    // a menu item's 50-character string
 inline constexpr int kLastStaticMenu = 6;  // menus 7 and 8 list the groups and types
 inline constexpr int kMenuSlots = 16;      // the slots of a menu
@@ -62,6 +65,7 @@ struct Pair {
 struct Manifest {
   std::string magazine, issue, month, month_iso, covers, next_issue;  // UTF-8
   std::string magazine_cp437;  // the magazine's name as the program prints it
+  std::string signature;       // the short name typed for the DOS prompt at the exit
   std::vector<GroupEntry> groups;                                     // [0] the other group
   std::vector<std::string> types;                                     // [0] the other type
   std::vector<Pair> staff, boards;
@@ -82,6 +86,10 @@ struct Manifest {
 
 bool ReadManifest(const std::string& file, std::string_view text, Manifest& out,
                   std::vector<Diagnostic>& problems);
+
+// The keys of the exit's signature: "VOK" gives the nine keys of
+// "··V·O·K··" (0xFA the middle dot).
+std::string ExitSignatureKeys(std::string_view signature);
 
 // The C++ header of the tables.
 std::string ManifestHeader(const Manifest& m, const std::string& source_name);
