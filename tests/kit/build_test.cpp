@@ -20,17 +20,17 @@ TEST(KitBuild, AnIssueOfItsOwnBuildsAndShowsItsCredits) {
   CopyIssue(issue, {{kShippedCreditsEnd, kCopyCreditsEnd}});
   int code = -1;
   const std::string out =
-      RunKit({"build", issue.string(), (top / "build").string(), "--native-only"}, code, top);
+      RunKit({"build", issue.string(), SharedBuild().string(), "--native-only"}, code, top);
   ASSERT_EQ(code, 0) << out;
   EXPECT_FALSE(fs::exists(top / "pwned"));
   EXPECT_FALSE(fs::exists(issue / "pwned"));
-  EXPECT_FALSE(fs::exists(top / "build" / "web")) << out;
-  EXPECT_FALSE(fs::exists(top / "build" / "windows")) << out;
+  EXPECT_EQ(out.find("web/site"), std::string::npos) << out;
+  EXPECT_EQ(out.find("vok.exe"), std::string::npos) << out;
 
   const fs::path run = top / "run";
   fs::create_directories(run);
   std::ofstream(run / "quit.script") << "wait 500\nkey n\nwait 9000\nkey esc\nwait 3000\n";
-  RunCommand("cd " + Quoted(run) + " && " + Quoted(top / "build" / "src" / "vok") +
+  RunCommand("cd " + Quoted(run) + " && " + Quoted(SharedBuild() / "src" / "vok") +
                  " --headless --script quit.script --out .",
              &code);
   EXPECT_EQ(code, 0);
@@ -38,7 +38,7 @@ TEST(KitBuild, AnIssueOfItsOwnBuildsAndShowsItsCredits) {
   ASSERT_TRUE(host::ReadFile(run / "final.txt", final_text));
   EXPECT_NE(final_text.find(std::string("and everyone who ") + kCopyCreditsEnd), std::string::npos)
       << final_text;
-  ASSERT_TRUE(host::ReadFile(top / "build" / "archive" / "credits.html", credits));
+  ASSERT_TRUE(host::ReadFile(SharedBuild() / "archive" / "credits.html", credits));
   EXPECT_NE(credits.find("Issue #8: autumn."), std::string::npos);
   fs::remove_all(top);
 }

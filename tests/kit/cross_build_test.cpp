@@ -38,7 +38,7 @@ TEST(KitCrossBuild, TheWebSiteAndVokExeCarryTheIssuesCredits) {
              {"month: June 1994\nmonth iso: 1994-06", "month: July 1994\nmonth iso: 1994-07"}});
   int code = -1;
   const std::string out =
-      RunKit({"build", (top / "issue").string(), (top / "build").string()}, code);
+      RunKit({"build", (top / "issue").string(), SharedBuild().string()}, code);
   ASSERT_EQ(code, 0) << out;
   for (const Other& other : others) {
     if (!other.can) {
@@ -46,15 +46,15 @@ TEST(KitCrossBuild, TheWebSiteAndVokExeCarryTheIssuesCredits) {
       continue;
     }
     std::string bytes;
-    ASSERT_TRUE(host::ReadFile(top / "build" / other.program, bytes)) << other.program << "\n"
+    ASSERT_TRUE(host::ReadFile(SharedBuild() / other.program, bytes)) << other.program << "\n"
                                                                       << out;
     EXPECT_NE(bytes.find("Issue #8: autumn."), std::string::npos) << other.program;
-    EXPECT_NE(out.find((top / "build" / other.program.parent_path()).string()), std::string::npos)
+    EXPECT_NE(out.find((SharedBuild() / other.program.parent_path()).string()), std::string::npos)
         << out;
   }
   // The web page names the issue.
   std::string page;
-  if (host::ReadFile(top / "build" / "web" / "site" / "index.html", page)) {
+  if (host::ReadFile(SharedBuild() / "web" / "site" / "index.html", page)) {
     EXPECT_NE(page.find("<title>VOK issue #7</title>"), std::string::npos);
     EXPECT_NE(page.find("VOK #7 (July 1994), a PC-games"), std::string::npos);
   }

@@ -12,6 +12,7 @@
 
 #include "command.h"
 #include "host/read_file.h"
+#include "test_dir.h"
 
 inline std::string Quoted(const std::filesystem::path& path) {
   std::string out = "'";
@@ -27,6 +28,19 @@ inline std::string RunKit(std::initializer_list<std::string> args, int& code,
   command += "'" VOK_KIT "'";
   for (const std::string& arg : args) command += " " + Quoted(arg);
   return RunCommand(command + " 2>&1", &code);
+}
+
+// The build folder the build tests of one run share, the default one of an
+// issue named "issue" beside it: each test builds its issue there in turn,
+// as an editor's next build reuses the last, so the engine's own objects are
+// built once and each later issue rebuilds what its files make. Removed
+// when the run ends.
+inline const std::filesystem::path& SharedBuild() {
+  static const struct Folder {
+    std::filesystem::path path = FreshTestDir("kit-build") / "issue-build";
+    ~Folder() { std::filesystem::remove_all(path.parent_path()); }
+  } folder;
+  return folder.path;
 }
 
 // The shipped folder copied to `dir`, each text `from` of its manifest made

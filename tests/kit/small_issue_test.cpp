@@ -110,11 +110,11 @@ TEST(KitSmallIssue, BuildsAndRuns) {
   ASSERT_NO_FATAL_FAILURE(MakeSmallIssue(top / "issue"));
   int code = -1;
   const std::string out =
-      RunKit({"build", (top / "issue").string(), (top / "build").string(), "--native-only"}, code);
+      RunKit({"build", (top / "issue").string(), SharedBuild().string(), "--native-only"}, code);
   ASSERT_EQ(code, 0) << out;
 
   // The archive's walk finds everything the small issue has, and no more.
-  const fs::path archive = top / "build" / "archive";
+  const fs::path archive = SharedBuild() / "archive";
   for (const char* page :
        {"page-000-tunnel-fury.html", "page-001-dominion-of-ash.html",
         "page-002-skyhawk-vanguard.html", "page-060-group-rankings-by-size.html",
@@ -123,6 +123,7 @@ TEST(KitSmallIssue, BuildsAndRuns) {
         "menu-10-lodestar-international.html"}) {
     EXPECT_TRUE(fs::exists(archive / page)) << page;
   }
+  // Nor any left from an issue built into the shared folder before it.
   EXPECT_FALSE(fs::exists(archive / "page-003-redline-rally-94.html"));
   EXPECT_FALSE(fs::exists(archive / "page-101-warez-in-this-issue.html"));
   std::string about;
@@ -130,7 +131,7 @@ TEST(KitSmallIssue, BuildsAndRuns) {
   EXPECT_NE(about.find("Issue #7"), std::string::npos);
   // The desktop entry names the issue (the web page: cross_build_test.cpp).
   std::string desktop;
-  ASSERT_TRUE(host::ReadFile(top / "build" / "assets" / "desktop" / "vok.desktop", desktop));
+  ASSERT_TRUE(host::ReadFile(SharedBuild() / "assets" / "desktop" / "vok.desktop", desktop));
   EXPECT_NE(desktop.find("\nComment=VOK issue #7, July 1994: "), std::string::npos) << desktop;
 
   // A reader's tour: a review from the first group's list, the article,
@@ -147,7 +148,7 @@ TEST(KitSmallIssue, BuildsAndRuns) {
                                         "key esc\nwait 800\nkey esc\nwait 500\n"
                                         "key 4\nwait 500\nkey 1\nwait 800\nshot sizes\n"
                                         "key esc\nwait 500\nkey 2\nwait 800\nshot scores\n";
-  RunCommand("cd " + Quoted(run) + " && " + Quoted(top / "build" / "src" / "vok") +
+  RunCommand("cd " + Quoted(run) + " && " + Quoted(SharedBuild() / "src" / "vok") +
                  " --headless --script tour.script --out . 2>stderr.txt",
              &code);
   EXPECT_EQ(code, 0);

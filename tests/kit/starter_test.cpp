@@ -39,20 +39,22 @@ host::Image Shot(const fs::path& dir, const std::string& name) {
 }  // namespace
 
 TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
-  const fs::path top = FreshDirForThisTest("kit");
+  // Built into its default folder beside it, the one the build tests share.
+  const fs::path top = SharedBuild().parent_path();
+  fs::remove_all(top / "issue");
   int code = -1;
-  std::string out = RunKit({"new", "nova", "--title", "Nova"}, code, top);
+  std::string out = RunKit({"new", "issue", "--title", "Nova"}, code, top);
   ASSERT_EQ(code, 0) << out;
-  out = RunKit({"check", "nova"}, code, top);
+  out = RunKit({"check", "issue"}, code, top);
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(out, "");
-  out = RunKit({"build", "nova", "--native-only"}, code, top);
+  out = RunKit({"build", "issue", "--native-only"}, code, top);
   ASSERT_EQ(code, 0) << out;
-  const fs::path vok = top / "nova-build" / "src" / "vok";
+  const fs::path vok = SharedBuild() / "src" / "vok";
   ASSERT_TRUE(fs::exists(vok)) << out;
   // Its archive, from a walk through the running magazine: a page for each
   // review and the article, with their text.
-  const fs::path archive = top / "nova-build" / "archive";
+  const fs::path archive = SharedBuild() / "archive";
   for (const char* page :
        {"page-000-quarry-run.html", "page-001-tithe-of-kings.html", "page-002-saltmarsh-manor.html",
         "screen-110-harbour-lights-bbs-ansi.html", "advert-1-harbour-lights-bbs-vga.html"}) {
@@ -73,8 +75,7 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
       "key esc\nwait 300\nkey esc\nwait 300\nkey 2\nwait 500\nshot article\nkey esc\nwait 300\n"
       "key 3\nwait 300\nkey 2\nwait 2000\nshot bbs\nkey x\nwait 1000\nkey esc\nwait 300\n"
       "key esc\nwait 3000\n";
-  const fs::path run = top / "run";
-  fs::create_directories(run);
+  const fs::path run = FreshDirForThisTest("kit");
   std::ofstream(run / "tour.script") << script;
   RunCommand("cd " + Quoted(run) + " && " + Quoted(vok) +
                  " --headless --script tour.script --out . >stdout.txt 2>stderr.txt",
@@ -111,5 +112,6 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   EXPECT_NE(bbs.find("Home board of Nova, the PC games magazine on disk."), std::string::npos);
   EXPECT_NE(credits.find("Nova █▓▒░   Issue #1 · March 1995"), std::string::npos) << credits;
   EXPECT_NE(credits.find("Greetings to NIMBUS, FATHOM"), std::string::npos) << credits;
-  fs::remove_all(top);
+  fs::remove_all(run);
+  fs::remove_all(top / "issue");
 }

@@ -60,15 +60,25 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
   const fs::path issue = fs::absolute(issue_dir, error);
   const fs::path build = fs::absolute(out, error);
   const fs::path vok = build / "src" / "vok";
+  // The archive is written whole beside the last one, then takes its place:
+  // a build into the folder of an earlier one keeps none of its pages.
+  const fs::path archive = build / "archive", written = build / "archive.new";
+  fs::remove_all(written, error);
   const bool built =
       Step("configuring the engine for the issue",
            {"cmake", "-S", engine_dir.string(), "-B", build.string(), "-G", "Ninja",
             "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVOK_BENCH=OFF",
             "-DVOK_ISSUE_DIR=" + issue.string()}) &&
       Step("building vok", {"cmake", "--build", build.string(), "--target", "vok"}) &&
-      Step("writing the archive",
-           {vok.string(), "--export", (build / "archive").string(), "--force"});
+      Step("writing the archive", {vok.string(), "--export", written.string()});
   if (!built) return 1;
+  fs::remove_all(archive, error);
+  fs::rename(written, archive, error);
+  if (error) {
+    std::fprintf(stderr, "vok-kit: cannot put the archive in %s: %s\n", archive.string().c_str(),
+                 error.message().c_str());
+    return 1;
+  }
   std::printf("%s\n%s\n", vok.string().c_str(), (build / "archive").string().c_str());
   if (native_only) return 0;
 
