@@ -65,7 +65,7 @@ TEST_F(IssueFilesTest, FieldsKeepTheirCapacitiesAndRanges) {
         ASSERT_LE(r[f.offset], f.limit) << n << " " << f.key;
         for (int i = 1 + r[f.offset]; i <= f.limit; ++i) EXPECT_EQ(r[f.offset + i], 0) << f.key;
       } else if (f.kind == FieldKind::Byte) {
-        EXPECT_LE(r[f.offset], f.limit) << n << " " << f.key;
+        EXPECT_LE(r[f.offset], FieldLimit(f, {})) << n << " " << f.key;
       } else {
         EXPECT_GE(RecordNumber(r, f.offset), 0) << n << " " << f.key;
       }

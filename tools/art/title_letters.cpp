@@ -341,7 +341,6 @@ TitleArt LayOutTitle(const std::string& title, const TitleStyle& style, int box_
     letter = std::min(letter, room / Advances(line));
   }
   TitleArt art;
-  art.stroke = stroke;
   std::vector<Mask> masks;
   for (const std::string& line : layout.lines) {
     const float width = Advances(line) * letter + float(line.size() - 1) * gap + float(h) * style.shear;

@@ -34,7 +34,6 @@ struct TitleLine {
 struct TitleArt {
   Mask mask;  // as wide as the widest line, as high as the lines
   std::vector<TitleLine> lines;
-  float stroke = 0;  // the letters' stroke in pixels
   // The line that row y lies in (for a row between two lines, the next).
   const TitleLine& LineAt(int y) const;
 };

@@ -24,8 +24,8 @@ const FieldInfo kFields[kFieldCount] = {
     {"type text", FieldKind::Text, 101, 35},
     {"sound", FieldKind::Text, 137, 40},
     {"video", FieldKind::Text, 178, 40},
-    {"type number", FieldKind::Byte, 219, kGameTypeCount},  // or TableCounts' types
-    {"group number", FieldKind::Byte, 220, kGroupCount},    // or TableCounts' groups
+    {"type number", FieldKind::Byte, 219, 0, &TableCounts::types},
+    {"group number", FieldKind::Byte, 220, 0, &TableCounts::groups},
     {"installation notes 1", FieldKind::Text, 222, 29},
     {"installation notes 2", FieldKind::Text, 252, 29},
     {"review time", FieldKind::Text, 282, 10},
@@ -116,10 +116,7 @@ std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string
     PutString(review.record, field.offset, text);
     return "";
   }
-  const std::string_view key_name = field.key;
-  const int64_t limit = key_name == "group number"  ? counts.groups
-                        : key_name == "type number" ? counts.types
-                                                    : field.limit;
+  const int64_t limit = FieldLimit(field, counts);
   int64_t number = 0;
   if (!host::ParseNumber(value, 0, limit, number)) {
     return where + field.key + " must be a whole number from 0 to " + std::to_string(limit) +

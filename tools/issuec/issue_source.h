@@ -32,6 +32,14 @@ constexpr int kMaxRecords = kMaxReviewNumber + 1;  // review numbers 0..50
 
 enum class FieldKind { Text, Number, Byte };
 
+// The largest group and type numbers a record may carry: the issue's
+// counts of groups and types (0 is "Other"). issuec takes them from the
+// build's issue_data.h, vok-kit from the folder's manifest.
+struct TableCounts {
+  int groups = kGroupCount;
+  int types = kGameTypeCount;
+};
+
 // One field of the index record: its source key, its offset in the record,
 // and its capacity (Text) or largest allowed value (Number, Byte).
 struct FieldInfo {
@@ -39,9 +47,14 @@ struct FieldInfo {
   FieldKind kind = FieldKind::Text;
   int offset = 0;
   int64_t limit = 0;
+  int TableCounts::*table = nullptr;  // when set, the limit is the issue's count there
 };
 constexpr int kFieldCount = 24;
 extern const FieldInfo kFields[kFieldCount];
+// A field's capacity or largest value in an issue of these counts.
+inline int64_t FieldLimit(const FieldInfo& field, const TableCounts& counts) {
+  return field.table ? counts.*field.table : field.limit;
+}
 // Offsets of the fields the compiler fills itself.
 constexpr int kFirstLineOffset = 0;
 constexpr int kLineCountOffset = 221;
@@ -52,14 +65,6 @@ constexpr int kLineCountOffset = 221;
 struct SourceFile {
   std::string name;  // shown in messages
   std::string text;  // UTF-8
-};
-
-// The largest group and type numbers a record may carry: the issue's
-// counts of groups and types (0 is "Other"). issuec takes them from the
-// build's issue_data.h, vok-kit from the folder's manifest.
-struct TableCounts {
-  int groups = kGroupCount;
-  int types = kGameTypeCount;
 };
 
 struct IssueLimits {

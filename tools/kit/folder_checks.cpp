@@ -104,7 +104,7 @@ void CheckReviews(const fs::path& folder, const TableCounts& counts,
 }
 
 // Each article of articles/ and each screen of ansi/ against the rules of
-// its kind; no two with one page code.
+// its kind (a screen's escape codes and size too); no two with one page code.
 void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& problems) {
   std::map<int, std::string> codes;  // the file of each page code, as "articles/NNN-....txt"
   for (const char* sub : {"articles", "ansi"}) {
@@ -151,23 +151,10 @@ void CheckArticles(const fs::path& dir, std::vector<manifest::Diagnostic>& probl
           problems.push_back({file.string(), 0, 0, broken});
         }
       }
-    }
-  }
-}
-
-// The escape codes and the size of each screen of ansi/.
-void CheckScreenCodes(const fs::path& folder, std::vector<manifest::Diagnostic>& problems) {
-  std::error_code error;
-  std::vector<fs::path> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (entry.path().extension() == ".ans") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    std::string text;
-    host::ReadFile(file, text);
-    for (const ScreenCodeProblem& p : ScreenCodeProblems(text)) {
-      problems.push_back({file.string(), p.line, p.column, p.what});
+      if (rule.kind != ArticleKind::Screen) continue;
+      for (const ScreenCodeProblem& p : ScreenCodeProblems(text)) {
+        problems.push_back({file.string(), p.line, p.column, p.what});
+      }
     }
   }
 }
@@ -230,7 +217,6 @@ std::vector<manifest::Diagnostic> CheckIssueFolder(const fs::path& dir) {
   }
   CheckReviews(dir / "reviews", counts, problems);
   CheckArticles(dir, problems);
-  CheckScreenCodes(dir / "ansi", problems);
   CheckArt(dir / "art", problems);
   CheckSong(dir / "music" / "vok.mod", problems);
   return problems;

@@ -68,8 +68,10 @@ std::vector<Field> Split(std::string_view value, int column) {
   }
 }
 
-// A field as code page 437 of at most `limit` characters.
-bool Cp437Field(Reader& r, const Field& f, const char* what, size_t limit, std::string& out) {
+// A field as code page 437 of at most `limit` characters, and not empty
+// unless `may_be_empty`.
+bool Cp437Field(Reader& r, const Field& f, const char* what, size_t limit, std::string& out,
+                bool may_be_empty = false) {
   std::string error;
   if (!host::Utf8ToCp437(f.text, out, error)) {
     r.Problem(f.column, std::string(what) + ": " + error);
@@ -80,7 +82,7 @@ bool Cp437Field(Reader& r, const Field& f, const char* what, size_t limit, std::
                             " characters long (at most " + std::to_string(limit) + ")");
     return false;
   }
-  if (out.empty() && limit > 0 && std::string_view(what) != "credits text") {
+  if (out.empty() && !may_be_empty) {
     r.Problem(f.column, std::string(what) + " is empty");
     return false;
   }
@@ -318,7 +320,7 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
       int64_t colour = 0;
       if (!FieldCount(r, fields, 2, 2, "\"colour | text\"") ||
           !NumberField(r, fields[0], "the colour", 0, 15, colour) ||
-          !Cp437Field(r, fields[1], "credits text", kMaxCreditText, c.text)) {
+          !Cp437Field(r, fields[1], "credits text", kMaxCreditText, c.text, true)) {
         continue;
       }
       c.colour = int(colour);
@@ -395,14 +397,16 @@ std::string Literal(std::string_view bytes) {
   return out + "\"";
 }
 
-}  // namespace
-
+// The keys of the exit's signature: "VOK" gives the nine keys of
+// "··V·O·K··" (0xFA the middle dot).
 std::string ExitSignatureKeys(std::string_view signature) {
   const char dot = char(0xFA);
   std::string keys(2, dot);
   for (size_t k = 0; k < signature.size(); ++k) (keys += k ? std::string(1, dot) : "") += signature[k];
   return keys + std::string(2, dot);
 }
+
+}  // namespace
 
 std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
   std::string h;

@@ -6,8 +6,8 @@
 // headers are; "#" lines and empty lines are skipped. A value of several
 // fields separates them with " | "; the last field is taken as written
 // (leading spaces count: the credits are laid out with them), the others
-// without their surrounding spaces. The keys are listed in kManifestKeys
-// (manifest.cpp) with what their values hold.
+// without their surrounding spaces. docs/making-an-issue.md lists the keys
+// and what their values hold.
 //
 // ReadManifest checks every rule the engine relies on and reports each
 // broken one, all of them, as "file:line:column: what is wrong (the
@@ -86,10 +86,6 @@ struct Manifest {
 
 bool ReadManifest(const std::string& file, std::string_view text, Manifest& out,
                   std::vector<Diagnostic>& problems);
-
-// The keys of the exit's signature: "VOK" gives the nine keys of
-// "··V·O·K··" (0xFA the middle dot).
-std::string ExitSignatureKeys(std::string_view signature);
 
 // The C++ header of the tables.
 std::string ManifestHeader(const Manifest& m, const std::string& source_name);
