@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace host {
+namespace {
 
 FILE* OpenOutput(const std::string& path, std::string& error) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -29,6 +31,8 @@ bool CloseOutput(FILE* f, const std::string& path, bool failed, std::string& err
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
   return false;
 }
+
+}  // namespace
 
 bool WriteOutput(const std::string& path, std::initializer_list<std::string_view> parts,
                  std::string& error) {

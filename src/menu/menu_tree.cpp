@@ -32,6 +32,18 @@ void SetItem(uint8_t menu, int slot, std::string_view text, KeyCode key, uint8_t
   FillItem(Menus[menu].items[slot], text, key, action, argument);
 }
 
+// A menu of `count` named rows and "Other" after them, row r leading to
+// release list 8 + r; `name(n)` is name n of its table, 0 the other one.
+template <typename Name>
+void SetListMenu(uint8_t menu, int count, Name name) {
+  for (int r = 1; r <= count + 1; ++r) {
+    const char label = RowLabel(r);
+    SetItem(menu, r, std::string{label} + ") " + name(r <= count ? r : 0), KeyCode(label),
+            kActionSubmenu, uint8_t(8 + r));
+  }
+  Menus[menu].ItemCount = uint8_t(count + 1);
+}
+
 }  // namespace
 
 void InitMenuTree() {
@@ -46,25 +58,8 @@ void InitMenuTree() {
   for (int m = 1; m <= 6; ++m) Menus[m].ItemCount = kMenuItemCounts[m];
   Menus[1].items[1].argument = ReviewsMenuBySort[SortMode];
 
-  // Menus 7 and 8 list the groups and the types of game, then "Other";
-  // each row leads to its release list (menus 9..).
-  for (int r = 1; r <= kGroupCount; ++r) {
-    const char label = RowLabel(r);
-    SetItem(7, r, std::string{label} + ") " + GroupTable[r].long_name.Str(), KeyCode(label),
-            kActionSubmenu, uint8_t(8 + r));
-  }
-  const char other_group = RowLabel(kGroupCount + 1);
-  SetItem(7, kGroupCount + 1, std::string{other_group} + ") " + GroupTable[0].long_name.Str(),
-          KeyCode(other_group), kActionSubmenu, uint8_t(8 + kGroupCount + 1));
-  Menus[7].ItemCount = kGroupCount + 1;
-
-  for (int r = 1; r <= kGameTypeCount; ++r) {
-    const char label = RowLabel(r);
-    SetItem(8, r, std::string{label} + ") " + GameTypeNames[r].Str(), KeyCode(label),
-            kActionSubmenu, uint8_t(8 + r));
-  }
-  const char other_type = RowLabel(kGameTypeCount + 1);
-  SetItem(8, kGameTypeCount + 1, std::string{other_type} + ") " + GameTypeNames[0].Str(),
-          KeyCode(other_type), kActionSubmenu, uint8_t(8 + kGameTypeCount + 1));
-  Menus[8].ItemCount = kGameTypeCount + 1;
+  // Menus 7 and 8 list the groups and the types of game, then "Other"
+  // (name 0); each row leads to its release list (menus 9..).
+  SetListMenu(7, kGroupCount, [](int n) { return GroupTable[n].long_name.Str(); });
+  SetListMenu(8, kGameTypeCount, [](int n) { return GameTypeNames[n].Str(); });
 }
