@@ -62,34 +62,38 @@ int WriteAll(const fs::path& root, const std::vector<ArchiveFile>& files, const 
 // What keeps file from its place below dir: a symbolic link on the way, a
 // file where a folder is needed, a folder where the file goes, a file or a
 // folder that cannot be changed (folders already checked in checked).
-bool InTheWay(const fs::path& dir, const std::string& file, std::set<fs::path>& checked,
-              std::string& error) {
-  fs::path at = dir, folder = dir;
+bool InTheWay(const fs::path& dir, const fs::path& shown, const std::string& file,
+              std::set<fs::path>& checked, std::string& error) {
+  fs::path at = dir, folder = dir, shown_at = shown, shown_folder = shown;
   const fs::path relative = PathOf(file);
   for (auto part = relative.begin(); part != relative.end(); ++part) {
     at /= *part;
+    shown_at /= *part;
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(at, ec);
     if (!fs::exists(status)) break;
     const bool last = std::next(part) == relative.end();
     std::string reason;
     if (fs::is_symlink(status)) {
-      error = "refusing to write through the symbolic link " + Shown(at);
+      error = "refusing to write through the symbolic link " + Shown(shown_at);
     } else if (!last && !fs::is_directory(status)) {
-      error = Shown(at) + " is in the way: the archive needs a folder there";
+      error = Shown(shown_at) + " is in the way: the archive needs a folder there";
     } else if (last && !fs::is_regular_file(status)) {
-      error = Shown(at) + " is in the way: the archive writes a file there";
+      error = Shown(shown_at) + " is in the way: the archive writes a file there";
     } else if (last && !Writable(at, false, reason)) {
-      error = "cannot replace " + Shown(at) + ": " + reason;
+      error = "cannot replace " + Shown(shown_at) + ": " + reason;
     } else {
-      if (!last) folder = at;
+      if (!last) {
+        folder = at;
+        shown_folder = shown_at;
+      }
       continue;
     }
     return true;
   }
   std::string reason;
   if (checked.insert(folder).second && !Writable(folder, true, reason)) {
-    error = "cannot write into the folder " + Shown(folder) + ": " + reason;
+    error = "cannot write into the folder " + Shown(shown_folder) + ": " + reason;
     return true;
   }
   return false;
@@ -216,6 +220,7 @@ bool MakeParents(const fs::path& place, std::vector<fs::path>& made, std::string
 
 // The checks of a claimed target (locked: nothing else changes it).
 int CheckTarget(Destination& target, std::string& error) {
+  target.existing = false;
   std::error_code ec;
   const fs::file_status status = fs::status(target.place, ec);
   const std::string shown = Shown(target.path);
@@ -291,7 +296,13 @@ int ClaimTarget(const fs::path& path, bool force, Destination& target, std::stri
     EndClaim(target, false);
     return kExportFailed;
   }
-  const bool folder = target.kind == TargetKind::kFolder && fs::is_directory(target.place, ec);
+  // Checked before the lock (what it finds says more than a lock that
+  // cannot be had) and again once no other export can change it.
+  if (const int code = CheckTarget(target, error); code != kExportWritten) {
+    EndClaim(target, false);
+    return code;
+  }
+  const bool folder = target.existing;
   const fs::path lock_file = parent / PathOf("." + Utf8Of(target.place.filename()) + ".lock");
   bool busy = false;
   std::string reason;
@@ -366,7 +377,8 @@ int StoreFolder(const Destination& target, const std::vector<ArchiveFile>& files
   fs::path temporary;
   std::string reason;
   if (!MakeUniqueFolder(parent, prefix, temporary, reason)) {
-    error = "cannot make a temporary folder in " + Shown(parent) + ": " + reason;
+    error = "cannot make a temporary folder in " + Shown(target.existing ? shown : parent) + ": " +
+            reason;
     return kExportFailed;
   }
   const auto give_up = [&](int code) {
@@ -385,7 +397,7 @@ int StoreFolder(const Destination& target, const std::vector<ArchiveFile>& files
   // Into an existing folder: nothing moves until every file has its place.
   std::set<fs::path> checked;
   for (const ArchiveFile& file : files) {
-    if (InTheWay(dir, file.path, checked, error)) return give_up(kExportFailed);
+    if (InTheWay(dir, shown, file.path, checked, error)) return give_up(kExportFailed);
   }
   return Replacement(target, temporary).Run(files, stop, error);
 }
