@@ -5,6 +5,7 @@
 
 #include "embedded/files.h"
 #include "export/html.h"
+#include "export/store.h"
 #include "export/words.h"
 #include "host/headless.h"
 #include "music/player.h"
@@ -21,7 +22,7 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine,
   out << module;
   out.close();
   if (!out) {
-    error = "cannot write " + module_path.string();
+    error = "cannot write " + Shown(module_path);
     return false;
   }
   pc::PowerOn(machine, nullptr);
