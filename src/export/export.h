@@ -1,7 +1,7 @@
 #pragma once
 // vok --export DIR [--force]: the issue written out as a static archive,
 // read from the running program (export/walk.h), in DIR (or the same files
-// in one ZIP, below a folder of the issue's name, for DIR ending in .zip;
+// in one ZIP, below a folder of the ZIP's own name, for DIR ending in .zip;
 // export/zip.h):
 //   index.html            the top menu, and a list of everything below
 //   issue.html            every review and article on one page
@@ -24,8 +24,10 @@
 // The same build writes the same bytes. A DIR that is missing is created;
 // one that holds anything is refused unless force is set (then files of the
 // same names are replaced and others left alone); an existing FILE.zip is
-// refused unless force is set. Nothing is changed unless the whole archive
-// was written (export/store.h).
+// refused unless force is set, and so is a target another export is
+// writing. Nothing is changed unless the whole archive was written
+// (export/store.h); a quit request (export/export.cpp listens for them as
+// the other hosts do) stops the export and leaves the target as it was.
 #include <filesystem>
 #include <string>
 
@@ -45,14 +47,18 @@ struct ExportOptions {
 inline constexpr int kExportWritten = 0;
 inline constexpr int kExportFailed = 1;
 inline constexpr int kExportRefused = 2;
+inline constexpr int kExportInterrupted = 130;  // as a shell counts a Ctrl+C
 
-// One of the three codes above (refused: before any work, for the target or
-// the options; failed: the walk, or a file that could not be written);
-// error says why when it is not 0.
+// One of the four codes above (refused: before any work, for the target or
+// the options, or a target another program made meanwhile; failed: the
+// walk, or a file that could not be written; interrupted: a quit request,
+// and nothing written); error says why when it is neither 0 nor
+// interrupted.
 int RunExport(const ExportOptions& options, std::string& error);
 
-// The entry of the hosts' table: the command line's --export, with the
-// reason on standard error when the archive was not written.
+// The entry of the hosts' table: the command line's --export (its path as
+// UTF-8), with the reason on standard error when the archive was not
+// written, listening for quit requests while it works.
 int RunExportHost(const host::Options& options, void (*program)());
 
 }  // namespace archive

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "issue_data.h"
 #include "host/cp437.h"
+#include "issue_data.h"
 #include "vga/text_escapes.h"
 #include "vok_version.h"
 

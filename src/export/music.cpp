@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "embedded/files.h"
+#include "export/html.h"
+#include "export/store.h"
+#include "export/words.h"
 #include "host/headless.h"
 #include "music/player.h"
 #include "music/render.h"
@@ -19,7 +22,7 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine,
   out << module;
   out.close();
   if (!out) {
-    error = "cannot write " + module_path.string();
+    error = "cannot write " + Shown(module_path);
     return false;
   }
   pc::PowerOn(machine, nullptr);
@@ -67,6 +70,21 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine,
                       host::ModelOf(filter).name + "\" filter (" +
                       std::to_string(music.wav.size()) + " bytes)";
   return true;
+}
+
+std::string SongName(const std::string& module) {
+  std::string song = Utf8(module.substr(0, std::min<size_t>(20, module.size())));
+  song.erase(std::find(song.begin(), song.end(), '\0'), song.end());
+  while (!song.empty() && song.back() == ' ') song.pop_back();
+  return song;
+}
+
+std::vector<host::WavTag> MusicTags(const std::string& module) {
+  return {{"INAM", SongName(module)},
+          {"IART", std::string(StaffFor("music"))},
+          {"IPRD", IssueName()},
+          {"ICRD", std::string(kMonthIso)},
+          {"ISFT", Generator()}};
 }
 
 }  // namespace archive

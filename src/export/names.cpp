@@ -1,5 +1,7 @@
 #include "export/names.h"
 
+#include <algorithm>
+
 namespace archive {
 
 std::string Slug(std::string_view title) {
@@ -18,6 +20,17 @@ std::string Slug(std::string_view title) {
   }
   while (!slug.empty() && slug.back() == '-') slug.pop_back();
   return slug.empty() ? "untitled" : slug;
+}
+
+std::string ZipFolderName(std::string_view zip_name) {
+  std::string_view stem = zip_name.substr(0, zip_name.size() >= 4 ? zip_name.size() - 4 : 0);
+  constexpr std::string_view kRefused = "/\\:*?\"<>|";
+  const bool usable = !stem.empty() && stem.size() <= 100 && stem.front() != '.' &&
+                      stem.front() != ' ' && stem.back() != ' ' && stem.back() != '.' &&
+                      std::all_of(stem.begin(), stem.end(), [&](char c) {
+                        return c >= 0x20 && c < 0x7F && kRefused.find(c) == std::string_view::npos;
+                      });
+  return usable ? std::string(stem) : std::string();
 }
 
 std::string NameBook::Take(const std::string& stem, const std::string& extension) {

@@ -21,12 +21,12 @@
 #include "content/page_viewer.h"
 #include "content/statistics.h"
 #include "embedded/files.h"
-#include "issue_data.h"
 #include "export/names.h"
 #include "export/sha256.h"
 #include "host/cp437.h"
 #include "host/png.h"
 #include "host/read_file.h"
+#include "issue_data.h"
 #include "menu/menu_loop.h"
 #include "menu/menu_tree.h"
 #include "menu/release_lists.h"
@@ -188,7 +188,8 @@ class ExportTest : public ::testing::Test {
     first_code_ = Export(*root_ / "first" / "nested");
     second_code_ = Export(*root_ / "second");
     zip_codes_[0] = Export(*root_ / "one.zip");
-    zip_codes_[1] = Export(*root_ / "two.ZIP");
+    fs::create_directories(*root_ / "copy");
+    zip_codes_[1] = Export(*root_ / "copy" / "one.ZIP");
     program_ = new Program(*root_ / "program");
   }
   static void TearDownTestSuite() {
@@ -230,12 +231,13 @@ TEST_F(ExportTest, TwoExportsAreTheSameByteForByte) {
 }
 
 // One file to keep: the same archive in a ZIP that Info-ZIP accepts, the
-// same bytes whatever its name, every file below one folder.
+// same bytes wherever it is written, every file below one folder of the
+// ZIP's own name.
 TEST_F(ExportTest, ZipHoldsTheSameArchiveWithTheSameBytes) {
   ASSERT_EQ(zip_codes_[0], 0);
   ASSERT_EQ(zip_codes_[1], 0);
   const std::string zip = Read(*root_ / "one.zip");
-  EXPECT_EQ(zip, Read(*root_ / "two.ZIP"));
+  EXPECT_EQ(zip, Read(*root_ / "copy" / "one.ZIP"));
   if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed (scripts/setup.sh installs it)";
   int code = -1;
   RunCommand("unzip -tq '" + (*root_ / "one.zip").string() + "'", &code);
@@ -243,8 +245,8 @@ TEST_F(ExportTest, ZipHoldsTheSameArchiveWithTheSameBytes) {
   const fs::path out = *root_ / "unzipped";
   ASSERT_EQ(Shell("unzip -q '" + (*root_ / "one.zip").string() + "' -d '" + out.string() + "'"), 0);
   const std::string listing = RunCommand("unzip -Z -T '" + (*root_ / "one.zip").string() + "'");
-  EXPECT_NE(listing.find(" 19940601.000000 vok-issue-6/index.html"), std::string::npos) << listing;
-  EXPECT_TRUE(FilesBelow(out / "vok-issue-6") == FilesBelow(Dir()));
+  EXPECT_NE(listing.find(" 19940601.000000 one/index.html"), std::string::npos) << listing;
+  EXPECT_TRUE(FilesBelow(out / "one") == FilesBelow(Dir()));
   EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
@@ -744,8 +746,8 @@ TEST_F(ExportTest, AnsiFileEndsWithItsSauce) {
 }
 
 // A failed write changes nothing: with files limited to 2048 blocks (1 or
-// 2 MB, as the shell counts them), the heard music cannot be written; one line names it and says why, exit code 1,
-// and neither a new folder nor an existing one (with --force) is touched.
+// 2 MB, as the shell counts them), the heard music cannot be written; one line names it and says
+// why, exit code 1, and neither a new folder nor an existing one (with --force) is touched.
 TEST(ExportDir, FailedWriteLeavesTheTargetAsItWas) {
   const fs::path root = fs::temp_directory_path() / ("vok-export-full-" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -760,7 +762,7 @@ TEST(ExportDir, FailedWriteLeavesTheTargetAsItWas) {
     std::string said;
     EXPECT_EQ(ExportSaying(limited, c.dir, c.extra, said), 1) << c.dir;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(said.rfind("vok: cannot write " + c.dir.string(), 0), 0u) << said;
+    EXPECT_EQ(said.rfind("vok: cannot write '" + c.dir.string(), 0), 0u) << said;
     EXPECT_NE(said.find("File too large"), std::string::npos) << said;
   }
   // Nothing but what was there: no new folder, no temporary one, no zip.
@@ -783,8 +785,8 @@ TEST(ExportDir, FileInTheWayStopsForceBeforeAnyChange) {
   std::ofstream(dir / "index.html") << "mine";
   std::string said;
   EXPECT_EQ(ExportSaying("", dir, "--force", said), 1);
-  EXPECT_EQ(said, "vok: " + (dir / "images").string() +
-                      " is in the way: the archive needs a folder there\n");
+  EXPECT_EQ(said, "vok: '" + (dir / "images").string() +
+                      "' is in the way: the archive needs a folder there\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
   EXPECT_EQ(Read(dir / "index.html"), "mine");
   fs::remove_all(dir);
@@ -806,7 +808,7 @@ TEST(ExportDir, UnreadableFolderSaysSo) {
   }
   std::string said;
   EXPECT_EQ(ExportSaying(prefix, dir, "", said), 2);
-  EXPECT_EQ(said, "vok: cannot read the folder " + dir.string() + ": Permission denied\n");
+  EXPECT_EQ(said, "vok: cannot read the folder '" + dir.string() + "': Permission denied\n");
   fs::permissions(dir, fs::perms::owner_all);
   fs::remove_all(dir);
 }

@@ -87,4 +87,25 @@ TEST(Target, ZipByItsExtension) {
   for (const auto& c : cases) EXPECT_EQ(archive::KindOfTarget(c.target), c.kind) << c.target;
 }
 
+// The ZIP's top folder is its own name, where that can stand as a folder.
+TEST(Target, ZipFolderIsTheZipsName) {
+  const struct {
+    const char* zip;
+    const char* folder;  // empty: the default
+  } cases[] = {
+      {"vok-1.2.0-archive.zip", "vok-1.2.0-archive"},
+      {"VOK6.ZIP", "VOK6"},
+      {"my archive.zip", "my archive"},
+      {".zip", ""},
+      {".hidden.zip", ""},
+      {"f\xc3\xbcr.zip", ""},
+      {"tab\there.zip", ""},
+      {"what?.zip", ""},
+      {"back\\slash.zip", ""},
+      {"trailing .zip", ""},
+      {"dots...zip", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(archive::ZipFolderName(c.zip), c.folder) << c.zip;
+}
+
 }  // namespace
