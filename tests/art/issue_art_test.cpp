@@ -28,9 +28,11 @@ manifest::Manifest ShippedManifest() {
   return m;
 }
 
-// An art folder with the shipped font, drawn from the words.
+// An art folder (the art/ of an issue's folder) with the shipped font,
+// drawn from the words.
 fs::path Draw(const IssueArtWords& words, const std::string& name) {
-  const fs::path dir = FreshTestDir("issue-art-" + name);
+  const fs::path dir = FreshTestDir("issue-art-" + name) / "art";
+  fs::create_directories(dir);
   for (const char* font : {"glyphs-5x5.txt", "glyphs-6x6.txt"})
     fs::copy_file(kShipped / "art" / font, dir / font);
   std::string error;
@@ -49,7 +51,7 @@ TEST(IssueArt, TheShippedWordsDrawTheCommittedArt) {
   for (const char* file : kDrawnFiles)
     EXPECT_TRUE(Bytes(dir / file) == Bytes(kShipped / "art" / file))
         << "assets/art/" << file << " is not what artgen draws: run artgen assets";
-  fs::remove_all(dir);
+  fs::remove_all(dir.parent_path());
 }
 
 TEST(IssueArt, OtherTitlesKeepTheRules) {
@@ -66,10 +68,11 @@ TEST(IssueArt, OtherTitlesKeepTheRules) {
     const fs::path dir = Draw(words, "title");
     ArtFolder art;
     std::string error;
-    ASSERT_TRUE(LoadArtFolder(dir.string(), art, error)) << title << ": " << error;
+    ASSERT_TRUE(LoadArtFolder(WalkIssueFolder(dir.parent_path()), art, error))
+        << title << ": " << error;
     EXPECT_EQ(CheckArtwork(art.View()), std::vector<std::string>{}) << title;
     EXPECT_FALSE(Bytes(dir / "background.png") == shipped) << title;
-    fs::remove_all(dir);
+    fs::remove_all(dir.parent_path());
   }
 }
 

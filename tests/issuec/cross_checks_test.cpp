@@ -35,7 +35,10 @@ struct Issue {
   std::vector<SourceFile> reviews;
   std::string bible = ReadText(Source() + "/assets/README.md");
   std::string table = ReadText(Source() + "/assets/articles/101-warez-in-this-issue.txt");
-  Issue() { EXPECT_EQ(ReadReviewFolder(Source() + "/assets/reviews", reviews), ""); }
+  Issue() {
+    std::vector<Diagnostic> problems;
+    EXPECT_TRUE(ReadReviews(WalkIssueFolder(Source() + "/assets"), reviews, problems));
+  }
   // The first disagreement of all three checks, or "".
   std::string Check() const {
     IssueFiles files;

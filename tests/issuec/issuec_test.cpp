@@ -255,16 +255,20 @@ TEST(IssueCompiler, WritesRecordsAndLines) {
 
 TEST(IssueCompiler, ReadsTheFolderInNameOrder) {
   const auto dir = FreshTestDir("issuec-folder");
-  for (const char* name : {"10-late.txt", "02-early.txt", "CMakeLists.txt", "notes.md"}) {
-    std::ofstream(dir / name) << name;
+  std::filesystem::create_directories(dir / "reviews");
+  for (const char* name : {"10-late.txt", "02-early.txt", "CMakeLists.txt"}) {
+    std::ofstream(dir / "reviews" / name) << name;
   }
+  // CR LF and a byte-order mark are read as the same text.
+  std::ofstream(dir / "reviews" / "05-dos.txt") << "\xEF\xBB\xBF" "a: b\r\n\r\nline\r\n";
   std::vector<SourceFile> sources;
-  ASSERT_EQ(ReadReviewFolder(dir.string(), sources), "");
-  ASSERT_EQ(sources.size(), 2u);
+  std::vector<Diagnostic> problems;
+  ASSERT_TRUE(ReadReviews(WalkIssueFolder(dir), sources, problems));
+  ASSERT_EQ(sources.size(), 3u);
   EXPECT_EQ(sources[0].text, "02-early.txt");
-  EXPECT_EQ(sources[1].text, "10-late.txt");
+  EXPECT_EQ(sources[1].text, "a: b\n\nline\n");
+  EXPECT_EQ(sources[2].text, "10-late.txt");
   std::filesystem::remove_all(dir);
-  EXPECT_NE(ReadReviewFolder(dir.string(), sources), "");
 }
 
 }  // namespace

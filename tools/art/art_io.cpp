@@ -12,6 +12,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
+// libpng's complaints are kept for our own message, never printed by it.
+void PngError(png_structp png, png_const_charp message) {
+  auto* kept = static_cast<std::string*>(png_get_error_ptr(png));
+  if (kept) *kept = message;
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 uint8_t Vga6To8(uint8_t v) {
@@ -24,12 +32,15 @@ bool ReadIndexedPng(const std::string& path, IndexedImage& img, std::string& err
     error = path + ": cannot open";
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  std::string complaint;
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &complaint, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = path + ": not a readable PNG";
+    error = path + ": is not a PNG picture that can be read (" + complaint +
+            "): save it again as an indexed PNG";
     return false;
   }
   png_init_io(png, f.get());
@@ -38,7 +49,8 @@ bool ReadIndexedPng(const std::string& path, IndexedImage& img, std::string& err
   const int bit_depth = png_get_bit_depth(png, info);
   if (color_type != PNG_COLOR_TYPE_PALETTE || bit_depth != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = path + ": not an 8-bit palette PNG";
+    error = path + ": is not an indexed PNG (8 bits, 256 colours of a palette): vok-kit "
+            "import-picture maps a picture onto its palette";
     return false;
   }
   img.width = int(png_get_image_width(png, info));

@@ -14,4 +14,4 @@
 
 #include "manifest.h"
 
-std::vector<manifest::Diagnostic> CheckIssueFolder(const std::filesystem::path& dir);
+std::vector<Diagnostic> CheckIssueFolder(const std::filesystem::path& dir);

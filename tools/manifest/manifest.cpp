@@ -3,14 +3,11 @@
 #include <cstdio>
 
 #include "host/cp437.h"
+#include "issue_text.h"
 #include "host/parse_number.h"
 #include "menu/menu_actions.h"
 
 namespace manifest {
-
-std::string Diagnostic::Text() const {
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-}
 
 namespace {
 
@@ -89,6 +86,18 @@ bool Cp437Field(Reader& r, const Field& f, const char* what, size_t limit, std::
   return true;
 }
 
+// A Cp437Field that the menu font draws: a menu's text or a name it shows.
+bool FontField(Reader& r, const Field& f, const char* what, size_t limit, std::string& out) {
+  if (!Cp437Field(r, f, what, limit, out)) return false;
+  for (const char ch : out) {
+    if (!FontDraws(uint8_t(ch))) {
+      FontProblems(f.text, r.file, r.line, f.column, what, r.problems);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool NumberField(Reader& r, const Field& f, const char* what, int64_t min, int64_t max,
                  int64_t& value) {
   if (host::ParseNumber(f.text, min, max, value)) return true;
@@ -144,6 +153,7 @@ void ReadItem(Reader& r, std::string_view where, const std::vector<Field>& field
   ItemEntry item;
   item.menu = int(menu);
   item.slot = int(slot);
+  item.line = r.line;
   for (const ItemEntry& other : m.items) {
     if (other.menu == item.menu && other.slot == item.slot) {
       r.Problem(key_column, "item " + std::string(where) + " is given twice");
@@ -152,7 +162,7 @@ void ReadItem(Reader& r, std::string_view where, const std::vector<Field>& field
   }
   // From here on a broken item still holds its slot, so that its menu's
   // count is not reported as well.
-  if (!Cp437Field(r, fields[0], "an item's text", kMaxItemText, item.text)) {
+  if (!FontField(r, fields[0], "an item's text", kMaxItemText, item.text)) {
     m.items.push_back(item);
     return;
   }
@@ -175,7 +185,7 @@ void ReadItem(Reader& r, std::string_view where, const std::vector<Field>& field
       }
       item.argument = uint8_t(n);
       if (a.action != kActionSubmenu) {
-        m.pages.push_back({int(n), r.line, number.column, a.action});
+        m.pages.push_back({int(n), r.line, number.column, a.action, item.menu, item.slot});
       }
     }
     if (name == "reviews" && (item.menu != 1 || item.slot != 1)) {
@@ -236,9 +246,9 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
       }
       // The magazine, issue and month stand as they are in the desktop entry,
       // the package's XML, the Windows resources and the build's lists.
-      if (const size_t bad = v.find_first_of("\"&<>\\;"); f <= 2 && bad != std::string::npos) {
+      if (const size_t bad = v.find_first_of("\"&<>\\;[]"); f <= 2 && bad != std::string::npos) {
         r.Problem(fields[0].column + int(bad),
-                  "\"" + key + "\" may not hold '" + v[bad] + "' (none of \" & < > \\ ;)");
+                  "\"" + key + "\" may not hold '" + v[bad] + "' (none of \" & < > \\ ; [ ])");
       }
       if (f == 3 && !(v.size() == 7 && v[4] == '-' &&
                       v.find_first_not_of("0123456789-") == std::string::npos)) {
@@ -259,8 +269,8 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
       GroupEntry g;
       int64_t preset = 0;
       if (!FieldCount(r, fields, 2, 3, "\"short name | long name [| bytes carried over]\"") ||
-          !Cp437Field(r, fields[0], "a group's short name", kMaxNameLength, g.short_name) ||
-          !Cp437Field(r, fields[1], "a group's long name", kMaxNameLength, g.long_name) ||
+          !FontField(r, fields[0], "a group's short name", kMaxNameLength, g.short_name) ||
+          !FontField(r, fields[1], "a group's long name", kMaxNameLength, g.long_name) ||
           (fields.size() == 3 &&
            !NumberField(r, fields[2], "the bytes carried over", 0, 2147483647, preset))) {
         continue;
@@ -278,7 +288,7 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
     } else if (key == "type" || key == "other type") {
       std::string name;
       if (!FieldCount(r, fields, 1, 1, "one name") ||
-          !Cp437Field(r, fields[0], "a type's name", kMaxNameLength, name)) {
+          !FontField(r, fields[0], "a type's name", kMaxNameLength, name)) {
         continue;
       }
       if (key == "other type") {
@@ -372,6 +382,7 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
     r.line = 0;
     r.Problem(0, "item 1.1 (the reviews) is missing");
   }
+  CheckMenuTree(file, m, problems);
   return problems.size() == problems_before;
 }
 
