@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "generators.h"
+#include "host/cp437.h"
 #include "title_letters.h"
 
 namespace {
@@ -21,9 +22,9 @@ std::string FontTextProblem(const std::string& text, int limit) {
   for (size_t i = 0; i < text.size(); ++i) {
     const int u = std::toupper(static_cast<unsigned char>(text[i]));
     if (u >= 32 && u <= 96) continue;
-    size_t end = i + 1;  // the whole of a UTF-8 character
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    return "holds \"" + text.substr(i, end - i) + "\", which the menu font has not (space to `)";
+    size_t end = i;
+    return "holds " + host::CharacterName(host::NextCodePoint(text, end)) +
+           ", which the menu font has not (space to `)";
   }
   return "";
 }

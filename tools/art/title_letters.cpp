@@ -1,5 +1,7 @@
 #include "title_letters.h"
 
+#include "host/cp437.h"
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
@@ -319,10 +321,12 @@ std::string TitleProblem(const std::string& title) {
   if (title.size() > size_t(kMaxTitleLength))
     return "is " + std::to_string(title.size()) + " characters long (at most " +
            std::to_string(kMaxTitleLength) + ")";
-  for (char c : title) {
-    const int u = std::toupper(static_cast<unsigned char>(c));
+  for (size_t pos = 0; pos < title.size();) {
+    const char32_t c = host::NextCodePoint(title, pos);
+    const char32_t u = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     if (u != ' ' && !(u >= 'A' && u <= 'Z') && !(u >= '0' && u <= '9'))
-      return std::string("holds \"") + c + "\" (letters A to Z, digits and spaces only)";
+      return "holds " + host::CharacterName(c) +
+             ", which the pictures cannot draw (letters A to Z, digits and spaces only)";
   }
   if (Words(title).empty()) return "has no letter";
   return "";

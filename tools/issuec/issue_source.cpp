@@ -253,9 +253,8 @@ bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
   if (!host::Utf8ToCp437(utf8, out, error)) return false;
   for (const char byte : out) {
     if (uint8_t(byte) == kColourEscape || uint8_t(byte) == kStyleEscape) {
-      char hex[16] = {};
-      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(host::kCp437[uint8_t(byte)]));
-      error = std::string("character ") + hex + " is not a printable code page 437 character";
+      error = "character " + host::CharacterName(host::kCp437[uint8_t(byte)]) +
+              " is not a printable code page 437 character";
       return false;
     }
   }

@@ -128,7 +128,9 @@ void CheckArticles(const IssueFolder& folder, const manifest::Manifest* m,
       continue;
     }
     const bool screen = rule.kind == ArticleKind::Screen;
-    if (m && std::none_of(m->pages.begin(), m->pages.end(), [&](const auto& page) {
+    const bool unlisted = m && std::find(m->unlisted_pages.begin(), m->unlisted_pages.end(),
+                                         rule.code) != m->unlisted_pages.end();
+    if (m && !unlisted && std::none_of(m->pages.begin(), m->pages.end(), [&](const auto& page) {
           return page.code == rule.code && page.reached &&
                  (page.action == kActionTextScreen) == screen;
         })) {
@@ -136,7 +138,8 @@ void CheckArticles(const IssueFolder& folder, const manifest::Manifest* m,
                           "no menu item a reader can reach opens page " +
                               std::to_string(rule.code) + " (an item's action \"" +
                               (screen ? "text screen " : "page ") + std::to_string(rule.code) +
-                              "\"), so the issue and its archive would leave it out"});
+                              "\"), so the issue and its archive would leave it out (or say \"unlisted page: " +
+                              std::to_string(rule.code) + "\" in issue.txt)"});
     }
     std::string text, block;
     const size_t before = problems.size();
@@ -244,6 +247,10 @@ void CheckArt(const IssueFolder& folder, const manifest::Manifest* m,
 std::vector<Diagnostic> CheckIssueFolder(const fs::path& dir) {
   const IssueFolder folder = WalkIssueFolder(dir);
   std::vector<Diagnostic> problems = folder.problems;
+  // A folder that cannot be walked at all has nothing more to say.
+  if (folder.files.empty() && !problems.empty() && problems[0].file == dir.string()) {
+    return problems;
+  }
   const IssueFile* manifest_file = folder.Find("issue.txt");
   const std::string manifest_path = (folder.dir / "issue.txt").string();
   std::string text;

@@ -213,6 +213,11 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
   int count_lines[kLastStaticMenu + 1] = {};
   m.groups.resize(1);
   m.types.resize(1);
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    r.Problem(0, "is empty: a manifest lists the issue's facts, groups, types, menus and "
+                 "credits (`vok-kit new` writes one to start from)");
+    return false;
+  }
   for (size_t start = 0; start < text.size() || start == 0;) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -325,6 +330,12 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
         m.item_counts[menu] = int(count);
         count_lines[menu] = r.line;
       }
+    } else if (key == "unlisted page") {
+      int64_t code = 0;
+      if (FieldCount(r, fields, 1, 1, "one page code") &&
+          NumberField(r, fields[0], "the page code", 71, 255, code)) {
+        m.unlisted_pages.push_back(int(code));
+      }
     } else if (key == "credits") {
       CreditLine c;
       int64_t colour = 0;
@@ -382,7 +393,8 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
     r.line = 0;
     r.Problem(0, "item 1.1 (the reviews) is missing");
   }
-  CheckMenuTree(file, m, problems);
+  // The tree's rules only over items that were all read.
+  if (problems.size() == problems_before) CheckMenuTree(file, m, problems);
   return problems.size() == problems_before;
 }
 

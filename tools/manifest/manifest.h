@@ -81,6 +81,8 @@ struct Manifest {
     bool reached = false;    // a reader can get to that item from menu 1
   };
   std::vector<PageUse> pages;
+  // The pages the program carries that no menu opens, on purpose.
+  std::vector<int> unlisted_pages;
 };
 
 bool ReadManifest(const std::string& file, std::string_view text, Manifest& out,

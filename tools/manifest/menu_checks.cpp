@@ -30,15 +30,18 @@ void CheckMenuTree(const std::string& file, Manifest& m, std::vector<Diagnostic>
       }
     }
   }
+  bool told[kLastStaticMenu + 1] = {};
   for (const ItemEntry& item : m.items) {
     // An item beyond its menu's count is kept but never shown (issue #6
     // has one), so it is no fault; it opens nothing a reader sees.
     if (!Shown(m, item)) continue;
-    if (!reached[item.menu]) {
+    if (!reached[item.menu] && !told[item.menu]) {
+      told[item.menu] = true;
       problems.push_back({file, item.line, 0,
                           "menu " + std::to_string(item.menu) +
-                              " is opened by no item a reader can get to from menu 1, so item " +
-                              Slot(item) + " is never seen"});
+                              " is opened by no item a reader can get to from menu 1, so its "
+                              "items are never seen (give an item the action \"menu " +
+                              std::to_string(item.menu) + "\")"});
     }
     if (item.action == kActionSubmenu && item.argument >= 2 &&
         m.item_counts[item.argument] == 0) {
