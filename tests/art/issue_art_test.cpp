@@ -84,7 +84,8 @@ TEST(IssueArt, WordsBeyondTheLimitsAreNamed) {
   };
   const Case cases[] = {
       {"punctuation in the title", [](IssueArtWords& w) { w.title = "VOK!"; },
-       "the title \"VOK!\" holds \"!\" (letters A to Z, digits and spaces only)"},
+       "the title \"VOK!\" holds U+0021 !, which the pictures cannot draw (letters A to Z, "
+       "digits and spaces only)"},
       {"a long title", [](IssueArtWords& w) { w.title = "THE BYTE HERALD XL"; },
        "the title \"THE BYTE HERALD XL\" is 18 characters long (at most 16)"},
       {"a blank title", [](IssueArtWords& w) { w.title = "  "; },
@@ -93,9 +94,9 @@ TEST(IssueArt, WordsBeyondTheLimitsAreNamed) {
        [](IssueArtWords& w) { w.issue_line = std::string(51, 'I'); },
        "the issue line is 51 characters long (at most 50)"},
       {"a character the font has not", [](IssueArtWords& w) { w.advert_lines[0] = "{ok}"; },
-       "an advert line holds \"{\", which the menu font has not (space to `)"},
+       "an advert line holds U+007B {, which the menu font has not (space to `)"},
       {"a middle dot", [](IssueArtWords& w) { w.issue_line = "Issue #1 \u00b7 January 1995"; },
-       "the issue line holds \"\u00b7\", which the menu font has not (space to `)"},
+       "the issue line holds U+00B7 \u00b7, which the menu font has not (space to `)"},
       {"six advert lines", [](IssueArtWords& w) { w.advert_lines.resize(6, "X"); },
        "the advert has 6 lines (1 to 5)"},
       {"a long last word", [](IssueArtWords& w) { w.board_name = "The Electroencephalographs"; },

@@ -115,7 +115,7 @@ TEST(KitNew, RefusesAndLeavesEverythingAsItWas) {
        2,
        "the title is 17 characters long (at most 16); nothing written"},
       {{"new", "fresh", "--title", "  "}, 2, "the title has no letter"},
-      {{"new", "fresh", "--title", "NO/SLASH"}, 2, "the title holds \"/\""},
+      {{"new", "fresh", "--title", "NO/SLASH"}, 2, "the title holds U+002F /, which the pictures cannot draw"},
       {{"new", "a file/fresh"}, 1, "cannot write a file/fresh"},
       {{"new"}, 2, "usage: vok-kit new DIR [--title TITLE]"},
       {{"new", "fresh", "more"}, 2, "usage:"},
