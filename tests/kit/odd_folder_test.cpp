@@ -148,6 +148,14 @@ TEST(KitOddFolders, EachGivesItsLines) {
        "issue.txt:0:0: the title \"NIGHT OWL AND FRIENDS\" is 21 characters long (at most 16) "
        "(the pictures draw it: `artgen` cannot, and the build would show the pictures drawn "
        "before)\n"},
+      {"pictures drawn for another title",
+       [](const fs::path& d) {
+         Edit(d / "issue.txt", "magazine: VOK", "magazine: NOVA");
+       },
+       "art/background.png:0:0: was drawn by artgen for other words than issue.txt's title, "
+       "issue line, board and advert: run artgen on the folder to draw it again\n"
+       "art/intro_logo.png:0:0: was drawn by artgen for other words than issue.txt's title, "
+       "issue line, board and advert: run artgen on the folder to draw it again\n"},
       {"an empty manifest",
        [](const fs::path& d) { Write(d / "issue.txt", ""); },
        "issue.txt:0:0: is empty: a manifest lists the issue's facts, groups, types, menus and "

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "art_folder.h"
 #include "generators.h"
 #include "host/cp437.h"
 #include "title_letters.h"
@@ -75,6 +76,23 @@ std::vector<std::string> ArtWordsProblems(const IssueArtWords& words) {
     check("an advert line", FontTextProblem(line, kMaxAdvertLine));
   check("the advert's motto", FontTextProblem(words.advert_motto, kMaxAdvertMotto));
   return problems;
+}
+
+std::vector<std::string> StalePictures(const ArtFolder& art, const IssueArtWords& words) {
+  const Fonts fonts{art.glyphs[0], art.glyphs[1]};
+  const std::pair<const char*, IndexedImage> drawn[] = {
+      {"background.png", MakeBackground(fonts, words)},
+      {"intro_logo.png", MakeIntroLogo(words)},
+      {"advert.png", MakeAdvert(fonts, words)}};
+  const IndexedImage* found[] = {&art.background, &art.intro, &art.advert};
+  std::vector<std::string> stale;
+  for (size_t i = 0; i < std::size(drawn); ++i) {
+    if (found[i]->palette == drawn[i].second.palette &&
+        found[i]->pixels != drawn[i].second.pixels) {
+      stale.push_back(drawn[i].first);
+    }
+  }
+  return stale;
 }
 
 bool WriteIssueArt(const IssueArtWords& words, const std::string& art_folder, std::string& error) {

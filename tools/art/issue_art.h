@@ -39,6 +39,13 @@ inline constexpr int kMaxAdvertMotto = 44;    // the screen's width
 IssueArtWords ArtWordsOf(const manifest::Manifest& m);
 std::vector<std::string> ArtWordsProblems(const IssueArtWords& words);
 
+// The pictures of the art folder (background.png, intro_logo.png,
+// advert.png) that artgen drew for other words than these: each has the
+// palette the generator gives it and other pixels than it draws now. A
+// picture of the editor's own, with a palette of its own, is never named.
+struct ArtFolder;
+std::vector<std::string> StalePictures(const ArtFolder& art, const IssueArtWords& words);
+
 // False with `error` at the first broken word or file that cannot be read
 // or written.
 bool WriteIssueArt(const IssueArtWords& words, const std::string& art_folder, std::string& error);

@@ -213,6 +213,7 @@ constexpr ArtArray kArtArrays[] = {
 void CheckArt(const IssueFolder& folder, const manifest::Manifest* m,
               std::vector<Diagnostic>& problems) {
   const std::string manifest_path = (folder.dir / "issue.txt").string();
+  const size_t before = problems.size();
   if (m) {
     for (const std::string& broken : ArtWordsProblems(ArtWordsOf(*m))) {
       problems.push_back({manifest_path, 0, 0,
@@ -239,6 +240,13 @@ void CheckArt(const IssueFolder& folder, const manifest::Manifest* m,
       }
     }
     problems.push_back(d);
+  }
+  if (m && problems.size() == before) {
+    for (const std::string& name : StalePictures(art, ArtWordsOf(*m))) {
+      problems.push_back({(folder.dir / "art" / name).string(), 0, 0,
+                          "was drawn by artgen for other words than issue.txt's title, issue "
+                          "line, board and advert: run artgen on the folder to draw it again"});
+    }
   }
 }
 
