@@ -153,6 +153,12 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "issue.txt:@:12: the signature is 1 to 6 capital letters or digits (the keyboard "
        "buffer's 15 keys hold them between dots)\n"},
       {"signature: VOK", "", "issue.txt:0:0: \"signature\" is missing\n"},
+      {"signature: VOK", "signature: VOK\nball letters: VOKS",
+       "issue.txt:+1:15: \"ball letters\" are 1 to 3 letters or digits, one a ball\n"},
+      {"signature: VOK", "signature: VOK\nball letters: V-K",
+       "issue.txt:0:0: the ball letters \"V-K\" holds U+002D -, which the pictures cannot draw "
+       "(letters A to Z, digits and spaces only) (the pictures draw it: `artgen` cannot, and the "
+       "build would show the pictures drawn before)\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
       {"magazine: VOK", "magazine VOK",
        "issue.txt:@:1: expected \"key: value\"\nissue.txt:0:0: \"magazine\" is missing\n"},

@@ -35,6 +35,7 @@ std::string FontTextProblem(const std::string& text, int limit) {
 IssueArtWords ArtWordsOf(const manifest::Manifest& m) {
   IssueArtWords words;
   words.title = m.magazine;
+  words.ball_letters = m.ball_letters;
   words.issue_line = m.issue + " - " + m.month;
   if (!m.boards.empty()) {
     words.board_name = m.boards[0].first;
@@ -61,6 +62,9 @@ std::vector<std::string> ArtWordsProblems(const IssueArtWords& words) {
     if (!problem.empty()) problems.push_back(what + " " + problem);
   };
   check("the title \"" + words.title + "\"", TitleProblem(words.title));
+  if (!words.ball_letters.empty()) {
+    check("the ball letters \"" + words.ball_letters + "\"", TitleProblem(words.ball_letters));
+  }
   check("the issue line", FontTextProblem(words.issue_line, kMaxIssueLine));
   const std::string name = Trimmed(words.board_name);
   const size_t space = name.rfind(' ');

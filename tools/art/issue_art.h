@@ -20,6 +20,7 @@
 
 struct IssueArtWords {
   std::string title;                      // A..Z, 0..9, spaces (title_letters.h)
+  std::string ball_letters;               // the balls' letters; empty: the title's first three
   std::string issue_line;                 // under the emblem
   std::string board_name;                 // the advert's big lettering
   std::string board_phone;                // after "BBS"; may be empty

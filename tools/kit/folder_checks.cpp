@@ -203,6 +203,7 @@ constexpr ArtArray kArtArrays[] = {
     {"IntroLogo", "intro_logo.png", "the picture"},
     {"IntroPalette", "intro_logo.png", "the palette"},
     {"AdvertPalette", "advert.png", "the palette"},
+    {"Advert picture", "advert.png", "the picture"},
     {"BallPalette", "balls.txt", "the palette"},
     {"BallSprites", "balls.txt", "the balls"},
     {"GlyphTable", "glyphs-5x5.txt", "the font"},

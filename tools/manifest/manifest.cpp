@@ -330,6 +330,13 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
         m.item_counts[menu] = int(count);
         count_lines[menu] = r.line;
       }
+    } else if (key == "ball letters") {
+      if (!m.ball_letters.empty()) r.Problem(1, "\"ball letters\" is given twice");
+      if (FieldCount(r, fields, 1, 1, "one to three letters") &&
+          (fields[0].text.empty() || fields[0].text.size() > 3)) {
+        r.Problem(fields[0].column, "\"ball letters\" are 1 to 3 letters or digits, one a ball");
+      }
+      m.ball_letters = fields[0].text;
     } else if (key == "unlisted page") {
       int64_t code = 0;
       if (FieldCount(r, fields, 1, 1, "one page code") &&

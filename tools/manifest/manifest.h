@@ -63,6 +63,7 @@ struct Manifest {
   std::string magazine, issue, month, month_iso, covers, next_issue;  // UTF-8
   std::string magazine_cp437;  // the magazine's name as the program prints it
   std::string signature;       // the short name typed for the DOS prompt at the exit
+  std::string ball_letters;    // the balls' letters (empty: the title's first three)
   std::vector<GroupEntry> groups;                                     // [0] the other group
   std::vector<std::string> types;                                     // [0] the other type
   std::vector<Pair> staff, boards;
