@@ -41,14 +41,14 @@ host::Image Shot(const fs::path& dir, const std::string& name) {
 TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   // Built into its default folder beside it, the one the build tests share.
   const fs::path top = SharedBuild().parent_path();
-  fs::remove_all(top / "issue");
+  fs::remove_all(top / "pulse");
   int code = -1;
-  std::string out = RunKit({"new", "issue", "--title", "Nova"}, code, top);
+  std::string out = RunKit({"new", "pulse", "--title", "Nova"}, code, top);
   ASSERT_EQ(code, 0) << out;
-  out = RunKit({"check", "issue"}, code, top);
+  out = RunKit({"check", "pulse"}, code, top);
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(out, "");
-  out = RunKit({"build", "issue", "--native-only"}, code, top);
+  out = RunKit({"build", "pulse", "--native-only"}, code, top);
   ASSERT_EQ(code, 0) << out;
   const fs::path vok = SharedBuild() / "src" / "vok";
   ASSERT_TRUE(fs::exists(vok)) << out;
@@ -113,5 +113,5 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   EXPECT_NE(credits.find("Nova █▓▒░   Issue #1 · March 1995"), std::string::npos) << credits;
   EXPECT_NE(credits.find("Greetings to NIMBUS, FATHOM"), std::string::npos) << credits;
   fs::remove_all(run);
-  fs::remove_all(top / "issue");
+  fs::remove_all(top / "pulse");
 }

@@ -186,6 +186,7 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
                build / "web" / "site")) {
       return 1;
     }
+    std::printf("%s\n", (build / "web" / "single" / "vok.html").string().c_str());
   } else {
     std::fprintf(stderr, "vok-kit: no web site: emscripten is not installed\n");
   }
