@@ -59,6 +59,14 @@ inline void CopyIssue(const std::filesystem::path& dir,
   std::ofstream(dir / "issue.txt", std::ios::binary) << text;
 }
 
+// The pictures of the folder drawn again from its manifest, as the guide
+// says after a change of the words they show (artgen).
+inline void DrawArtAgain(const std::filesystem::path& dir) {
+  int code = -1;
+  const std::string out = RunCommand("'" VOK_ARTGEN "' " + Quoted(dir) + " 2>&1", &code);
+  ASSERT_EQ(code, 0) << out;
+}
+
 // The credits line the build tests give their copy of the shipped issue.
 inline constexpr const char* kShippedCreditsEnd =
     "still reads the text files.   Issue #7: late July.";

@@ -102,6 +102,7 @@ void MakeSmallIssue(const fs::path& dir) {
          "item 6.1: 1) Group Rankings by Size | size table\n"},
         {"item 6.4: 4) Group Rankings by Score", "item 6.2: 2) Group Rankings by Score"}});
   std::ofstream(dir / "issue.txt", std::ios::binary) << manifest;
+  DrawArtAgain(dir);  // its issue line
   ShortenSong(dir / "music" / "vok.mod");
 }
 

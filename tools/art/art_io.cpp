@@ -81,6 +81,48 @@ bool ReadIndexedPng(const std::string& path, IndexedImage& img, std::string& err
   return true;
 }
 
+bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb,
+                std::string& error) {
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    error = path + ": cannot open";
+    return false;
+  }
+  std::string complaint;
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &complaint, PngError, PngWarning);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = path + ": is not a PNG picture that can be read (" + complaint + ")";
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_read_info(png, info);
+  // Any PNG as 8-bit RGB: palettes and greys expanded, 16 bits cut to 8,
+  // transparency dropped (the VGA screen has none).
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  width = int(png_get_image_width(png, info));
+  height = int(png_get_image_height(png, info));
+  if (width > 4096 || height > 4096) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = path + ": is larger than 4096x4096";
+    return false;
+  }
+  rgb.assign(size_t(width) * size_t(height) * 3, 0);
+  rows.assign(size_t(height), nullptr);
+  for (int y = 0; y < height; ++y) rows[size_t(y)] = &rgb[size_t(y) * size_t(width) * 3];
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 namespace {
 
 // Writes rows of bytes with the given colour type; palette only for

@@ -90,7 +90,37 @@ std::string BuildFolderProblem(const fs::path& issue, const fs::path& build) {
          "empty folder";
 }
 
+// vok built in the configured build folder and, with `archive`, the
+// issue's archive written whole beside the last one, then put in its place:
+// a build into the folder of an earlier one keeps none of its pages.
+bool VokAndArchive(const fs::path& build, const Output& output, bool archive) {
+  const fs::path vok = build / "src" / "vok";
+  const fs::path written = build / "archive.new", kept = build / "archive";
+  std::error_code error;
+  fs::remove_all(written, error);
+  if (!Step("building vok", {"cmake", "--build", build.string(), "--target", "vok"}, output) ||
+      (archive && !Step("writing the archive", {vok.string(), "--export", written.string()},
+                        output))) {
+    return false;
+  }
+  if (!archive) return true;
+  fs::remove_all(kept, error);
+  fs::rename(written, kept, error);
+  if (error) {
+    std::fprintf(stderr, "vok-kit: cannot put the archive in %s: %s\n", kept.string().c_str(),
+                 error.message().c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool RebuildIssue(const fs::path& out, BuildOptions options, bool archive) {
+  std::error_code error;
+  const fs::path build = fs::absolute(out, error);
+  return VokAndArchive(build, {options.verbose, build / "build.log"}, archive);
+}
 
 fs::path DefaultBuildFolder(const fs::path& issue_dir) {
   fs::path dir = issue_dir.lexically_normal();
@@ -124,26 +154,14 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
   fs::remove(output.log, error);
   const bool native_only = options.native_only;
   const fs::path vok = build / "src" / "vok";
-  // The archive is written whole beside the last one, then takes its place:
-  // a build into the folder of an earlier one keeps none of its pages.
-  const fs::path archive = build / "archive", written = build / "archive.new";
-  fs::remove_all(written, error);
   const bool built =
       Step("configuring the engine for the issue",
            {"cmake", "-S", engine_dir.string(), "-B", build.string(), "-G", "Ninja",
             "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVOK_BENCH=OFF",
             "-DVOK_ISSUE_DIR=" + issue.string()},
            output) &&
-      Step("building vok", {"cmake", "--build", build.string(), "--target", "vok"}, output) &&
-      Step("writing the archive", {vok.string(), "--export", written.string()}, output);
+      VokAndArchive(build, output, true);
   if (!built) return 1;
-  fs::remove_all(archive, error);
-  fs::rename(written, archive, error);
-  if (error) {
-    std::fprintf(stderr, "vok-kit: cannot put the archive in %s: %s\n", archive.string().c_str(),
-                 error.message().c_str());
-    return 1;
-  }
   std::printf("%s\n%s\n", vok.string().c_str(), (build / "archive").string().c_str());
   if (native_only) return 0;
 

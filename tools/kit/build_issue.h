@@ -28,6 +28,12 @@ struct BuildOptions {
 int BuildIssue(const std::filesystem::path& engine_dir, const std::filesystem::path& issue_dir,
                const std::filesystem::path& out, BuildOptions options);
 
+// After a change of the issue's files: vok built again in `out`, the
+// folder of an earlier BuildIssue (CMake sees what changed), and with
+// `archive` the archive written again. False (said on stderr) when a step
+// fails.
+bool RebuildIssue(const std::filesystem::path& out, BuildOptions options, bool archive);
+
 // The file a build folder of vok-kit holds.
 inline constexpr const char* kBuildMark = "vok-kit-build.txt";
 

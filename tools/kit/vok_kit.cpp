@@ -3,14 +3,17 @@
 // The usage below says what each command does; a bad command line prints
 // it on stderr and exits with code 2, --help prints it on stdout (exit 0).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "build_issue.h"
 #include "folder_checks.h"
+#include "import_picture.h"
 #include "issue_folder.h"
 #include "new_issue.h"
+#include "preview.h"
 #include "vok_version.h"
 
 namespace {
@@ -19,6 +22,8 @@ constexpr const char* kUsage =
     "usage: vok-kit new DIR [--title TITLE]\n"
     "       vok-kit check [-v] DIR\n"
     "       vok-kit build [-v] DIR [OUT] [--native-only]\n"
+    "       vok-kit preview [-v] DIR [OUT] [--headless]\n"
+    "       vok-kit import-picture FILE.png --as background|advert|intro [--dither] DIR\n"
     "       vok-kit --version | --help\n"
     "\n"
     "  new    a starter issue of its own in DIR, a new or empty folder (title PULSE\n"
@@ -30,12 +35,57 @@ constexpr const char* kUsage =
     "         its archive, and unless --native-only, where their compilers are here,\n"
     "         its web site (with vok.html, one file) and vok.exe; prints what it made;\n"
     "         -v shows the compilers' output\n"
+    "  preview  build natively and open the issue in a window (--headless: write the\n"
+    "         archive), then build again and reopen on every save in DIR; Ctrl+C ends\n"
+    "  import-picture  any PNG of the picture's size mapped onto that picture's palette\n"
+    "         rules (nearest colour, --dither for Floyd-Steinberg), written into DIR/art\n"
     "\n"
     "The guide: docs/making-an-issue.md.\n";
+
+// The engine's sources `build` configures: VOK_ENGINE_DIR when set, else
+// those installed beside vok-kit (../share/vok-kit/engine), else the ones
+// it was built from.
+std::filesystem::path EngineDir() {
+  if (const char* dir = std::getenv("VOK_ENGINE_DIR"); dir != nullptr && *dir != 0) return dir;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path installed = self.parent_path().parent_path() / "share/vok-kit/engine";
+  if (!error && std::filesystem::exists(installed / "CMakeLists.txt", error)) return installed;
+  return VOK_ENGINE_SOURCE_DIR;
+}
 
 int Usage() {
   std::fprintf(stderr, "%s", kUsage);
   return 2;
+}
+
+// import-picture FILE.png --as KIND [--dither] DIR
+int ImportPictureCommand(int argc, char** argv) {
+  std::string source, kind, dir;
+  bool dither = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--as" && i + 1 < argc) {
+      kind = argv[++i];
+    } else if (arg == "--dither") {
+      dither = true;
+    } else if (!arg.starts_with("-") && source.empty()) {
+      source = arg;
+    } else if (!arg.starts_with("-") && dir.empty()) {
+      dir = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (source.empty() || kind.empty() || dir.empty()) return Usage();
+  std::string written, error;
+  if (!ImportPicture(source, kind, (std::filesystem::path(dir) / "art").string(), dither, written,
+                     error)) {
+    std::fprintf(stderr, "vok-kit: %s\n", Printable(error).c_str());
+    return 1;
+  }
+  std::printf("%s\n", Printable(written).c_str());
+  return 0;
 }
 
 // check: the broken rules, or with -v first every file and its kind.
@@ -66,19 +116,23 @@ int main(int argc, char** argv) {
   }
   if (argc < 3) return Usage();
   const std::string command = argv[1];
+  if (command == "import-picture") return ImportPictureCommand(argc, argv);
   // The folders and the options, the options anywhere.
   std::vector<std::string> folders;
   const char* title = kDefaultStarterTitle;
-  bool native_only = false, verbose = false;
+  bool native_only = false, verbose = false, headless = false;
+  const bool builds = command == "build" || command == "preview";
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (command == "new" && arg == "--title" && i + 1 < argc) {
       title = argv[++i];
     } else if (command == "build" && arg == "--native-only") {
       native_only = true;
+    } else if (command == "preview" && arg == "--headless") {
+      headless = true;
     } else if (command != "new" && arg == "-v") {
       verbose = true;
-    } else if (!arg.starts_with("-") && folders.size() < (command == "build" ? 2u : 1u)) {
+    } else if (!arg.starts_with("-") && folders.size() < (builds ? 2u : 1u)) {
       folders.push_back(arg);
     } else {
       return Usage();
@@ -87,10 +141,13 @@ int main(int argc, char** argv) {
   if (folders.empty()) return Usage();
   if (command == "new") return int(NewIssue(folders[0], title));
   if (command == "check") return Check(folders[0], verbose);
-  if (command == "build") {
+  if (builds) {
     const std::filesystem::path out =
         folders.size() == 2 ? std::filesystem::path(folders[1]) : DefaultBuildFolder(folders[0]);
-    return BuildIssue(VOK_ENGINE_SOURCE_DIR, folders[0], out, {native_only, verbose});
+    if (command == "preview") {
+      return PreviewIssue(EngineDir(), folders[0], out, headless, {true, verbose});
+    }
+    return BuildIssue(EngineDir(), folders[0], out, {native_only, verbose});
   }
   return Usage();
 }
