@@ -118,7 +118,7 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   // and Ctrl+C ends the preview.
   RunCommand("cd " + Quoted(top) + " && { '" VOK_KIT "' preview pulse --headless "
              ">preview.txt 2>&1 & echo $! >preview.pid; }");
-  const fs::path page = archive / "page-000-quarry-run.html";
+  const fs::path quarry_page = archive / "page-000-quarry-run.html";
   const auto wait_for = [&](const std::string& text) {
     for (int tries = 0; tries < 600; ++tries) {  // at most a minute
       if (FileText(top / "preview.txt").find(text) != std::string::npos) return true;
@@ -127,11 +127,11 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
     return false;
   };
   ASSERT_TRUE(wait_for("every save builds the issue again")) << FileText(top / "preview.txt");
-  std::string review = FileText(top / "pulse/reviews/01-quarry-run.txt");
-  review.replace(review.find("You drive an ore truck"), 22, "You steer an ore truck");
-  std::ofstream(top / "pulse/reviews/01-quarry-run.txt", std::ios::binary) << review;
+  std::string quarry = FileText(top / "pulse/reviews/01-quarry-run.txt");
+  quarry.replace(quarry.find("You drive an ore truck"), 22, "You steer an ore truck");
+  std::ofstream(top / "pulse/reviews/01-quarry-run.txt", std::ios::binary) << quarry;
   EXPECT_TRUE(wait_for("built again in")) << FileText(top / "preview.txt");
-  EXPECT_NE(FileText(page).find("You steer an ore truck"), std::string::npos);
+  EXPECT_NE(FileText(quarry_page).find("You steer an ore truck"), std::string::npos);
   const std::string pid = "$(cat " + Quoted(top / "preview.pid") + ")";
   RunCommand("kill -INT " + pid);
   RunCommand("timeout 10 sh -c 'while kill -0 " + pid + " 2>/dev/null; do sleep 0.1; done'",
