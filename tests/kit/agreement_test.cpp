@@ -23,7 +23,7 @@ bool FrontHalfBuilds(const fs::path& issue) {
   const std::string build = Quoted(SharedBuild());
   int code = -1;
   RunCommand("cmake -S " + Quoted(std::getenv("VOK_SOURCE_DIR")) + " -B " + build +
-                 " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOK_BENCH=OFF " +
+                 " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOK_BENCH=OFF -DVOK_TESTS=OFF " +
                  Quoted("-DVOK_ISSUE_DIR=" + issue.string()) + " >/dev/null 2>&1 && " +
                  "cmake --build " + build +
                  " --target vok_issue_data_header vok_issue_files vok_advert_picture "

@@ -157,7 +157,7 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
   const bool built =
       Step("configuring the engine for the issue",
            {"cmake", "-S", engine_dir.string(), "-B", build.string(), "-G", "Ninja",
-            "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVOK_BENCH=OFF",
+            "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVOK_BENCH=OFF", "-DVOK_TESTS=OFF",
             "-DVOK_ISSUE_DIR=" + issue.string()},
            output) &&
       VokAndArchive(build, output, true);
