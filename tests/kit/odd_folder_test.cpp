@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "folder_checks.h"
 #include "host/read_file.h"
@@ -214,6 +215,23 @@ TEST(KitOddFolders, EachGivesItsLines) {
        },
        "reviews/00-tunnel-fury.txt:17:0: reviewer: character U+001B is not a printable code page "
        "437 character\n"},
+      {"a picture that is not a PNG",
+       [](const fs::path& d) { Write(d / "art/advert.png", "GIF89a not a png"); },
+       "art/advert.png:0:0: is not a PNG picture that can be read (Not a PNG file): save it "
+       "again as an indexed PNG\n"},
+      {"a song with effects the player does not play, named once each",
+       [](const fs::path& d) {
+         std::string song = Read(d / "music/vok.mod");
+         for (size_t cell = 0; cell < 40; ++cell) {  // the first ten rows of pattern 0
+           char& effect = song[1084 + 4 * cell + 2];
+           effect = char((effect & 0xF0) | (cell % 2 ? 0x4 : 0x7));
+         }
+         Write(d / "music/vok.mod", song);
+       },
+       "music/vok.mod:0:0: effect 7 (tremolo), which the player does not play: 20 times, first "
+       "at pattern 0 row 0 channel 1\n"
+       "music/vok.mod:0:0: effect 4 (vibrato), which the player does not play: 20 times, first "
+       "at pattern 0 row 0 channel 2\n"},
       {"a text that is not UTF-8",
        [](const fs::path& d) {
          Edit(d / "reviews/00-tunnel-fury.txt", "reviewer: Gutterball", "reviewer: Caf\xE9");
@@ -238,6 +256,56 @@ TEST(KitOddFolders, AFolderNameTheBuildCannotCarry) {
   EXPECT_EQ(problems[0].message,
             "the folder's path holds ';', which the build cannot carry: rename the folder");
   fs::remove_all(dir.parent_path());
+}
+
+// Every tool of the kit answers --help on standard output, exit code 0,
+// and makes nothing of it; none throws on a temporary folder that is not
+// there.
+TEST(KitOddFolders, EveryToolAnswersHelp) {
+  const fs::path dir = FreshDirForThisTest("kit");
+  for (const char* tool : {VOK_KIT, VOK_ARTGEN, VOK_COMPOSER, VOK_MANIFESTC, VOK_ISSUEC,
+                           VOK_ARTICLEC, VOK_ARTC}) {
+    for (const char* args : {" --help", " check --help"}) {
+      int code = -1;
+      const std::string out = RunCommand("cd " + Quoted(dir) + " && '" + std::string(tool) + "'" +
+                                             args + " 2>/dev/null",
+                                         &code);
+      EXPECT_EQ(code, 0) << tool << args;
+      EXPECT_NE(out.find("usage: "), std::string::npos) << tool << args;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  int code = -1;
+  const std::string out =
+      RunCommand("cd " + Quoted(dir) + " && TMPDIR=/nonexistent '" VOK_KIT "' new p 2>&1", &code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(RunKit({"check", (dir / "p").string()}, code), "");
+  fs::remove_all(dir);
+}
+
+// build refuses a build folder that holds something else, or the issue's
+// own folder, before it touches anything.
+TEST(KitOddFolders, BuildRefusesAFolderThatIsNotABuilds) {
+  const fs::path dir = FreshDirForThisTest("kit");
+  fs::copy(Shipped(), dir / "issue", fs::copy_options::recursive);
+  fs::create_directories(dir / "photos");
+  Write(dir / "photos/cat.png", "x");
+  int code = -1;
+  std::string out = RunKit({"build", (dir / "issue").string(), (dir / "photos").string()}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("holds files and is not the folder of an earlier vok-kit build"),
+            std::string::npos)
+      << out;
+  out = RunKit({"build", (dir / "issue").string(), (dir / "issue").string()}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("is the issue's folder or inside it"), std::string::npos) << out;
+  out = RunKit({"build", (dir / "issue").string(), (dir / "issue/out").string()}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(std::vector<std::string>({"cat.png"}),
+            std::vector<std::string>({fs::directory_iterator(dir / "photos")->path()
+                                          .filename().string()}));
+  EXPECT_FALSE(fs::exists(dir / "issue/out"));
+  fs::remove_all(dir);
 }
 
 // A flood of one file's rules is cut to the first 20 and a count.
