@@ -94,8 +94,7 @@ void RunAction(const MenuItem& item) {
 int StatisticsGroup() {
   // Menus 9.. are the groups' lists in group order; the one after the last
   // group's is "Other", which has no statistics.
-  return SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 8 + kGroupCount ? CurrentMenu - 8
-                                                                              : 0;
+  return SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 8 + kGroupCount ? CurrentMenu - 8 : 0;
 }
 
 std::array<std::string, 3> GroupStatisticsLines(int g) {

@@ -57,7 +57,7 @@ TEST(IssueArt, TheShippedWordsDrawTheCommittedArt) {
 TEST(IssueArt, OtherTitlesKeepTheRules) {
   const std::string shipped = Bytes(kShipped / "art" / "background.png");
   const char* const titles[] = {"NOVA", "THE BYTE HERALD", "JUMPY QUIZ 0123", "WAX FG 456789",
-                                "X", "ABCDEFGHIJKLMNOP"};
+                                "X",    "ABCDEFGHIJKLMNOP"};
   for (const char* title : titles) {
     IssueArtWords words = ArtWordsOf(ShippedManifest());
     words.title = title;
@@ -88,10 +88,8 @@ TEST(IssueArt, WordsBeyondTheLimitsAreNamed) {
        "digits and spaces only)"},
       {"a long title", [](IssueArtWords& w) { w.title = "THE BYTE HERALD XL"; },
        "the title \"THE BYTE HERALD XL\" is 18 characters long (at most 16)"},
-      {"a blank title", [](IssueArtWords& w) { w.title = "  "; },
-       "the title \"  \" has no letter"},
-      {"a long issue line",
-       [](IssueArtWords& w) { w.issue_line = std::string(51, 'I'); },
+      {"a blank title", [](IssueArtWords& w) { w.title = "  "; }, "the title \"  \" has no letter"},
+      {"a long issue line", [](IssueArtWords& w) { w.issue_line = std::string(51, 'I'); },
        "the issue line is 51 characters long (at most 50)"},
       {"a character the font has not", [](IssueArtWords& w) { w.advert_lines[0] = "{ok}"; },
        "an advert line holds U+007B {, which the menu font has not (space to `)"},

@@ -267,7 +267,8 @@ TEST(IssueCompiler, ReadsTheFolderInNameOrder) {
     std::ofstream(dir / "reviews" / name) << name;
   }
   // CR LF and a byte-order mark are read as the same text.
-  std::ofstream(dir / "reviews" / "05-dos.txt") << "\xEF\xBB\xBF" "a: b\r\n\r\nline\r\n";
+  std::ofstream(dir / "reviews" / "05-dos.txt") << "\xEF\xBB\xBF"
+                                                   "a: b\r\n\r\nline\r\n";
   std::vector<SourceFile> sources;
   std::vector<Diagnostic> problems;
   ASSERT_TRUE(ReadReviews(WalkIssueFolder(dir), sources, problems));

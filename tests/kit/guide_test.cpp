@@ -47,8 +47,8 @@ std::string AtHome(std::string line, const fs::path& home) {
 
 TEST(KitGuide, EachStepRunsAsWritten) {
   std::string guide;
-  ASSERT_TRUE(host::ReadFile(fs::path(std::getenv("VOK_SOURCE_DIR")) / "docs/making-an-issue.md",
-                             guide));
+  ASSERT_TRUE(
+      host::ReadFile(fs::path(std::getenv("VOK_SOURCE_DIR")) / "docs/making-an-issue.md", guide));
   const fs::path home = SharedBuild().parent_path();
   fs::remove_all(home / "pulse");
   // vok-kit on the PATH, as an installed one is.
@@ -60,7 +60,8 @@ TEST(KitGuide, EachStepRunsAsWritten) {
   const bool web = fs::exists("/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake");
   const char* mingw = std::getenv("VOK_MINGW_PREFIX");
   const bool windows = mingw != nullptr && *mingw != 0;
-  std::vector<std::string> steps = Block(guide, "## From an empty folder to the issue in a browser tab");
+  std::vector<std::string> steps =
+      Block(guide, "## From an empty folder to the issue in a browser tab");
   for (const std::string& line : Block(guide, "## Sharing your issue")) steps.push_back(line);
   ASSERT_GE(steps.size(), 8u);
   for (const std::string& line : steps) {

@@ -136,9 +136,7 @@ TEST(KitOddFolders, EachGivesItsLines) {
        "articles/114-a-word-on-fakes.txt:40:22: the text: U+00E9 \xC3\xA9 cannot be drawn (the "
        "menu font draws space to ` and a to z as A to Z)\n"},
       {"a title the pictures cannot draw",
-       [](const fs::path& d) {
-         Edit(d / "issue.txt", "magazine: VOK", "magazine: BYTE-RIOT");
-       },
+       [](const fs::path& d) { Edit(d / "issue.txt", "magazine: VOK", "magazine: BYTE-RIOT"); },
        "issue.txt:0:0: the title \"BYTE-RIOT\" holds U+002D -, which the pictures cannot draw "
        "(letters A to Z, digits and spaces only) (the pictures draw it: `artgen` cannot, and the "
        "build would show the pictures drawn before)\n"},
@@ -150,21 +148,16 @@ TEST(KitOddFolders, EachGivesItsLines) {
        "(the pictures draw it: `artgen` cannot, and the build would show the pictures drawn "
        "before)\n"},
       {"pictures drawn for another title",
-       [](const fs::path& d) {
-         Edit(d / "issue.txt", "magazine: VOK", "magazine: NOVA");
-       },
+       [](const fs::path& d) { Edit(d / "issue.txt", "magazine: VOK", "magazine: NOVA"); },
        "art/background.png:0:0: was drawn by artgen for other words than issue.txt's title, "
        "issue line, board and advert: run artgen on the folder to draw it again\n"
        "art/intro_logo.png:0:0: was drawn by artgen for other words than issue.txt's title, "
        "issue line, board and advert: run artgen on the folder to draw it again\n"},
-      {"an empty manifest",
-       [](const fs::path& d) { Write(d / "issue.txt", ""); },
+      {"an empty manifest", [](const fs::path& d) { Write(d / "issue.txt", ""); },
        "issue.txt:0:0: is empty: a manifest lists the issue's facts, groups, types, menus and "
        "credits (`vok-kit new` writes one to start from)\n"},
       {"a bracket in a value the build's lists carry",
-       [](const fs::path& d) {
-         Edit(d / "issue.txt", "month: June 1994", "month: June [1994]");
-       },
+       [](const fs::path& d) { Edit(d / "issue.txt", "month: June 1994", "month: June [1994]"); },
        "issue.txt:13:13: \"month\" may not hold '[' (none of \" & < > \\ ; [ ])\n"},
       {"names the build cannot carry",
        [](const fs::path& d) {
@@ -263,13 +256,12 @@ TEST(KitOddFolders, AFolderNameTheBuildCannotCarry) {
 // there.
 TEST(KitOddFolders, EveryToolAnswersHelp) {
   const fs::path dir = FreshDirForThisTest("kit");
-  for (const char* tool : {VOK_KIT, VOK_ARTGEN, VOK_COMPOSER, VOK_MANIFESTC, VOK_ISSUEC,
-                           VOK_ARTICLEC, VOK_ARTC}) {
+  for (const char* tool :
+       {VOK_KIT, VOK_ARTGEN, VOK_COMPOSER, VOK_MANIFESTC, VOK_ISSUEC, VOK_ARTICLEC, VOK_ARTC}) {
     for (const char* args : {" --help", " check --help"}) {
       int code = -1;
-      const std::string out = RunCommand("cd " + Quoted(dir) + " && '" + std::string(tool) + "'" +
-                                             args + " 2>/dev/null",
-                                         &code);
+      const std::string out = RunCommand(
+          "cd " + Quoted(dir) + " && '" + std::string(tool) + "'" + args + " 2>/dev/null", &code);
       EXPECT_EQ(code, 0) << tool << args;
       EXPECT_NE(out.find("usage: "), std::string::npos) << tool << args;
     }
@@ -302,8 +294,8 @@ TEST(KitOddFolders, BuildRefusesAFolderThatIsNotABuilds) {
   out = RunKit({"build", (dir / "issue").string(), (dir / "issue/out").string()}, code);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(std::vector<std::string>({"cat.png"}),
-            std::vector<std::string>({fs::directory_iterator(dir / "photos")->path()
-                                          .filename().string()}));
+            std::vector<std::string>(
+                {fs::directory_iterator(dir / "photos")->path().filename().string()}));
   EXPECT_FALSE(fs::exists(dir / "issue/out"));
   fs::remove_all(dir);
 }

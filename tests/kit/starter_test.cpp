@@ -116,7 +116,9 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
 
   // Previewed headless: a save of a review is in the archive soon after,
   // and Ctrl+C ends the preview.
-  RunCommand("cd " + Quoted(top) + " && { '" VOK_KIT "' preview pulse --headless "
+  RunCommand("cd " + Quoted(top) +
+             " && { '" VOK_KIT
+             "' preview pulse --headless "
              ">preview.txt 2>&1 & echo $! >preview.pid; }");
   const fs::path quarry_page = archive / "page-000-quarry-run.html";
   const auto wait_for = [&](const std::string& text) {
@@ -134,8 +136,7 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   EXPECT_NE(FileText(quarry_page).find("You steer an ore truck"), std::string::npos);
   const std::string pid = "$(cat " + Quoted(top / "preview.pid") + ")";
   RunCommand("kill -INT " + pid);
-  RunCommand("timeout 10 sh -c 'while kill -0 " + pid + " 2>/dev/null; do sleep 0.1; done'",
-             &code);
+  RunCommand("timeout 10 sh -c 'while kill -0 " + pid + " 2>/dev/null; do sleep 0.1; done'", &code);
   EXPECT_EQ(code, 0) << "the preview did not end on Ctrl+C";
   fs::remove(top / "preview.txt");
   fs::remove(top / "preview.pid");

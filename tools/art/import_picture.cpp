@@ -94,9 +94,9 @@ bool ImportPicture(const std::string& source_png, const std::string& kind_name,
   std::vector<uint8_t> rgb;
   if (!ReadRgbPng(source_png, width, height, rgb, error)) return false;
   if (width != kind->width || height != kind->height) {
-    error = source_png + ": is " + std::to_string(width) + "x" + std::to_string(height) +
-            "; the " + kind->name + " is " + std::to_string(kind->width) + "x" +
-            std::to_string(kind->height) + ": scale or crop it to that first";
+    error = source_png + ": is " + std::to_string(width) + "x" + std::to_string(height) + "; the " +
+            kind->name + " is " + std::to_string(kind->width) + "x" + std::to_string(kind->height) +
+            ": scale or crop it to that first";
     return false;
   }
   const bool background = std::string(kind->name) == "background";
@@ -130,7 +130,8 @@ bool ImportPicture(const std::string& source_png, const std::string& kind_name,
     if (background) usable.push_back(0);
     for (size_t c = 0; c < colours.size(); ++c) {
       const int entry = kind->first + int(c);
-      for (int a = 0; a < 3; ++a) out.palette[size_t(entry) * 3 + size_t(a)] = uint8_t(colours[c][a]);
+      for (int a = 0; a < 3; ++a)
+        out.palette[size_t(entry) * 3 + size_t(a)] = uint8_t(colours[c][a]);
       usable.push_back(entry);
     }
   }

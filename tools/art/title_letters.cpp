@@ -1,11 +1,11 @@
 #include "title_letters.h"
 
-#include "host/cp437.h"
-
 #include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
+
+#include "host/cp437.h"
 
 namespace {
 
@@ -261,8 +261,8 @@ struct Layout {
 
 // The style's letter width per pixel of height.
 float LetterPerRow(const TitleStyle& style) {
-  return (float(style.width) - float(style.height) * style.shear - 2.0f * float(style.gap)) /
-         3.0f / float(style.height);
+  return (float(style.width) - float(style.height) * style.shear - 2.0f * float(style.gap)) / 3.0f /
+         float(style.height);
 }
 
 // Every way of breaking the words into 1..kMaxTitleLines lines, each at the
@@ -347,7 +347,8 @@ TitleArt LayOutTitle(const std::string& title, const TitleStyle& style, int box_
   TitleArt art;
   std::vector<Mask> masks;
   for (const std::string& line : layout.lines) {
-    const float width = Advances(line) * letter + float(line.size() - 1) * gap + float(h) * style.shear;
+    const float width =
+        Advances(line) * letter + float(line.size() - 1) * gap + float(h) * style.shear;
     masks.push_back(LineMask(line, int(std::lround(width)), h, stroke, gap, style.shear));
     art.mask.width = std::max(art.mask.width, masks.back().width);
   }

@@ -90,11 +90,11 @@ bool BuildArticleBlock(const ArticleRule& rule, std::string_view source, std::st
       if (!FontDraws(ch)) {
         size_t end = i;
         const char32_t c = host::NextCodePoint(source, end);
-        return Fail(error, line,
-                    "column " + std::to_string(width + 1) + ": " +
-                        (c == host::kBadCodePoint ? "a byte that is not UTF-8"
-                                                  : host::CharacterName(c)) +
-                        " cannot be drawn (" + kFontRange + ")");
+        return Fail(
+            error, line,
+            "column " + std::to_string(width + 1) + ": " +
+                (c == host::kBadCodePoint ? "a byte that is not UTF-8" : host::CharacterName(c)) +
+                " cannot be drawn (" + kFontRange + ")");
       }
       if (++width > PageWidthChars) {
         return Fail(error, line, "wider than " + std::to_string(PageWidthChars) + " characters");

@@ -52,12 +52,22 @@ std::string EffectProblem(uint8_t effect, uint8_t parameter, int song_length) {
     case 0xF:
       return parameter >= 1 && parameter <= 0x1F ? "" : "set speed outside 01..1F (tempo)";
     default: {
-      constexpr const char* kNames[16] = {
-          "arpeggio",     "portamento up", "portamento down", "tone portamento",
-          "vibrato",      "tone portamento and volume slide",
-          "vibrato and volume slide",      "tremolo",         "panning",
-          "sample offset", "volume slide", "position jump",   "set volume",
-          "pattern break", "extended (Exy)", "set speed"};
+      constexpr const char* kNames[16] = {"arpeggio",
+                                          "portamento up",
+                                          "portamento down",
+                                          "tone portamento",
+                                          "vibrato",
+                                          "tone portamento and volume slide",
+                                          "vibrato and volume slide",
+                                          "tremolo",
+                                          "panning",
+                                          "sample offset",
+                                          "volume slide",
+                                          "position jump",
+                                          "set volume",
+                                          "pattern break",
+                                          "extended (Exy)",
+                                          "set speed"};
       return Format("effect %X (%s), which the player does not play", effect, kNames[effect]);
     }
   }

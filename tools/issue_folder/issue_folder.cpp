@@ -156,8 +156,8 @@ struct Walker {
       FileKind kind = FileKind::kIgnored;
       std::string why;
       if (entry == Entry::kFolder) {
-        Problem(name, std::string("is a folder; the build reads none inside ") + rule.name +
-                          "/ (" + rule.form + ")");
+        Problem(name, std::string("is a folder; the build reads none inside ") + rule.name + "/ (" +
+                          rule.form + ")");
       } else if (!KindIn(rule, leaf, kind, why)) {
         Problem(name, std::string("is left out by the build: ") + rule.form);
       } else {
@@ -194,8 +194,8 @@ size_t MaxBytes(FileKind kind) {
 }
 
 const char* KindName(FileKind kind) {
-  constexpr const char* kNames[] = {"manifest", "bible", "review", "article",
-                                    "screen",   "art file", "song", "ignored"};
+  constexpr const char* kNames[] = {"manifest", "bible",    "review", "article",
+                                    "screen",   "art file", "song",   "ignored"};
   return kNames[int(kind)];
 }
 

@@ -57,9 +57,9 @@ bool ReadIssueText(const IssueFile& file, std::string& text, std::vector<Diagnos
     Position(text, bad, line, column);
     char hex[8] = {};
     std::snprintf(hex, sizeof hex, "%02X", unsigned(uint8_t(text[bad])));
-    problems.push_back({file.path.string(), line, column,
-                        std::string("byte \\x") + hex +
-                            " is not UTF-8: save the file as UTF-8 text"});
+    problems.push_back(
+        {file.path.string(), line, column,
+         std::string("byte \\x") + hex + " is not UTF-8: save the file as UTF-8 text"});
     return false;
   }
   return true;
@@ -92,8 +92,8 @@ void FontProblems(std::string_view utf8, const std::string& file, int line, int 
     const char32_t c = host::NextCodePoint(utf8, pos);
     uint8_t byte = 0;
     if (c != host::kBadCodePoint && host::Cp437ForUnicode(c, byte) && FontDraws(byte)) continue;
-    problems.push_back({file, line, column,
-                        what + ": " + host::CharacterName(c) + " cannot be drawn (" + kFontRange +
-                            ")"});
+    problems.push_back(
+        {file, line, column,
+         what + ": " + host::CharacterName(c) + " cannot be drawn (" + kFontRange + ")"});
   }
 }

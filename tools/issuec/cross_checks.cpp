@@ -98,9 +98,9 @@ std::string ReviewWords(const IssueFiles& issue, const uint8_t* record) {
 }
 
 constexpr const char* kNumberWords[] = {"one",     "two",       "three",    "four",     "five",
-                                       "six",     "seven",     "eight",    "nine",     "ten",
-                                       "eleven",  "twelve",    "thirteen", "fourteen", "fifteen",
-                                       "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+                                        "six",     "seven",     "eight",    "nine",     "ten",
+                                        "eleven",  "twelve",    "thirteen", "fourteen", "fifteen",
+                                        "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
 
 // "one" .. "twenty" as a number, -1 for any other word.
 int NumberWord(const std::string& word) {
@@ -166,12 +166,12 @@ std::string CheckDeductionsStated(const IssueFiles& issue, int* review) {
       if (stated < 0) return Title(issue, n) + ": cannot count \"" + bad + "\"";
       if (stated != fact.expected) {
         const int e = fact.expected;
-        const std::string wanted =
-            e == 0 ? std::string("name no points ") + fact.phrase
-            : e <= 20
-                ? "say \"" + std::string(kNumberWords[e - 1]) + (e == 1 ? " point " : " points ") +
-                      fact.phrase + "\" (in words), once or in parts that add up to it"
-                : std::string("keep ") + fact.field + " within 20";
+        const std::string wanted = e == 0 ? std::string("name no points ") + fact.phrase
+                                   : e <= 20
+                                       ? "say \"" + std::string(kNumberWords[e - 1]) +
+                                             (e == 1 ? " point " : " points ") + fact.phrase +
+                                             "\" (in words), once or in parts that add up to it"
+                                       : std::string("keep ") + fact.field + " within 20";
         return Title(issue, n) + ": the text names " + std::to_string(stated) + " points " +
                fact.phrase + ", but " + fact.field + " is " + std::to_string(e) + ": " + wanted;
       }

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "content/issue_files.h"
-#include "issue_folder.h"
 #include "issue_data.h"
+#include "issue_folder.h"
 
 // The program's record and line (content/issue_files.h).
 constexpr int kRecordSize = int(sizeof(ReviewRecord));

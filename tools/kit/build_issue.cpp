@@ -99,8 +99,8 @@ bool VokAndArchive(const fs::path& build, const Output& output, bool archive) {
   std::error_code error;
   fs::remove_all(written, error);
   if (!Step("building vok", {"cmake", "--build", build.string(), "--target", "vok"}, output) ||
-      (archive && !Step("writing the archive", {vok.string(), "--export", written.string()},
-                        output))) {
+      (archive &&
+       !Step("writing the archive", {vok.string(), "--export", written.string()}, output))) {
     return false;
   }
   if (!archive) return true;
@@ -154,13 +154,12 @@ int BuildIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs::
   fs::remove(output.log, error);
   const bool native_only = options.native_only;
   const fs::path vok = build / "src" / "vok";
-  const bool built =
-      Step("configuring the engine for the issue",
-           {"cmake", "-S", engine_dir.string(), "-B", build.string(), "-G", "Ninja",
-            "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVOK_BENCH=OFF", "-DVOK_TESTS=OFF",
-            "-DVOK_ISSUE_DIR=" + issue.string()},
-           output) &&
-      VokAndArchive(build, output, true);
+  const bool built = Step("configuring the engine for the issue",
+                          {"cmake", "-S", engine_dir.string(), "-B", build.string(), "-G", "Ninja",
+                           "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVOK_BENCH=OFF",
+                           "-DVOK_TESTS=OFF", "-DVOK_ISSUE_DIR=" + issue.string()},
+                          output) &&
+                     VokAndArchive(build, output, true);
   if (!built) return 1;
   std::printf("%s\n%s\n", vok.string().c_str(), (build / "archive").string().c_str());
   if (native_only) return 0;

@@ -134,17 +134,17 @@ void CheckArticles(const IssueFolder& folder, const manifest::Manifest* m,
           return page.code == rule.code && page.reached &&
                  (page.action == kActionTextScreen) == screen;
         })) {
-      problems.push_back({path, 0, 0,
-                          "no menu item a reader can reach opens page " +
-                              std::to_string(rule.code) + " (an item's action \"" +
-                              (screen ? "text screen " : "page ") + std::to_string(rule.code) +
-                              "\"), so the issue and its archive would leave it out (or say \"unlisted page: " +
-                              std::to_string(rule.code) + "\" in issue.txt)"});
+      problems.push_back(
+          {path, 0, 0,
+           "no menu item a reader can reach opens page " + std::to_string(rule.code) +
+               " (an item's action \"" + (screen ? "text screen " : "page ") +
+               std::to_string(rule.code) +
+               "\"), so the issue and its archive would leave it out (or say \"unlisted page: " +
+               std::to_string(rule.code) + "\" in issue.txt)"});
     }
     std::string text, block;
     const size_t before = problems.size();
-    if (!(screen ? ReadScreenBytes(*file, text, problems)
-                 : ReadIssueText(*file, text, problems))) {
+    if (!(screen ? ReadScreenBytes(*file, text, problems) : ReadIssueText(*file, text, problems))) {
       continue;
     }
     if (!screen) {

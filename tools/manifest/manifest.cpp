@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "host/cp437.h"
-#include "issue_text.h"
 #include "host/parse_number.h"
+#include "issue_text.h"
 #include "menu/menu_actions.h"
 
 namespace manifest {
@@ -214,8 +214,9 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
   m.groups.resize(1);
   m.types.resize(1);
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    r.Problem(0, "is empty: a manifest lists the issue's facts, groups, types, menus and "
-                 "credits (`vok-kit new` writes one to start from)");
+    r.Problem(0,
+              "is empty: a manifest lists the issue's facts, groups, types, menus and "
+              "credits (`vok-kit new` writes one to start from)");
     return false;
   }
   for (size_t start = 0; start < text.size() || start == 0;) {
@@ -259,11 +260,10 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
                       v.find_first_not_of("0123456789-") == std::string::npos)) {
         r.Problem(fields[0].column, "\"month iso\" is written YYYY-MM");
       }
-      if (f == 6 && (v.size() > size_t(kMaxSignatureLength) ||
-                     v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") !=
-                         std::string::npos)) {
-        r.Problem(fields[0].column, "the signature is 1 to " +
-                                        std::to_string(kMaxSignatureLength) +
+      if (f == 6 &&
+          (v.size() > size_t(kMaxSignatureLength) ||
+           v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)) {
+        r.Problem(fields[0].column, "the signature is 1 to " + std::to_string(kMaxSignatureLength) +
                                         " capital letters or digits (the keyboard buffer's "
                                         "15 keys hold them between dots)");
       }
@@ -432,7 +432,8 @@ std::string Literal(std::string_view bytes) {
 std::string ExitSignatureKeys(std::string_view signature) {
   const char dot = char(0xFA);
   std::string keys(2, dot);
-  for (size_t k = 0; k < signature.size(); ++k) (keys += k ? std::string(1, dot) : "") += signature[k];
+  for (size_t k = 0; k < signature.size(); ++k)
+    (keys += k ? std::string(1, dot) : "") += signature[k];
   return keys + std::string(2, dot);
 }
 

@@ -45,7 +45,7 @@ struct GroupEntry {
 
 struct ItemEntry {
   int menu = 0, slot = 0;
-  int line = 0;  // of the manifest
+  int line = 0;      // of the manifest
   std::string text;  // code page 437
   uint8_t key = 0, action = 0, argument = 0;
 };
@@ -61,11 +61,11 @@ struct Pair {
 
 struct Manifest {
   std::string magazine, issue, month, month_iso, covers, next_issue;  // UTF-8
-  std::string magazine_cp437;  // the magazine's name as the program prints it
-  std::string signature;       // the short name typed for the DOS prompt at the exit
-  std::string ball_letters;    // the balls' letters (empty: the title's first three)
-  std::vector<GroupEntry> groups;                                     // [0] the other group
-  std::vector<std::string> types;                                     // [0] the other type
+  std::string magazine_cp437;      // the magazine's name as the program prints it
+  std::string signature;           // the short name typed for the DOS prompt at the exit
+  std::string ball_letters;        // the balls' letters (empty: the title's first three)
+  std::vector<GroupEntry> groups;  // [0] the other group
+  std::vector<std::string> types;  // [0] the other type
   std::vector<Pair> staff, boards;
   // The picture advert's words (the first board's): its panel's lines and
   // the motto under it, as the pictures' generators draw them (UTF-8).

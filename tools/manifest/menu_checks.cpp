@@ -43,11 +43,10 @@ void CheckMenuTree(const std::string& file, Manifest& m, std::vector<Diagnostic>
                               "items are never seen (give an item the action \"menu " +
                               std::to_string(item.menu) + "\")"});
     }
-    if (item.action == kActionSubmenu && item.argument >= 2 &&
-        m.item_counts[item.argument] == 0) {
+    if (item.action == kActionSubmenu && item.argument >= 2 && m.item_counts[item.argument] == 0) {
       problems.push_back({file, item.line, 0,
-                          "item " + Slot(item) + " leads to menu " +
-                              std::to_string(item.argument) + ", which has no items"});
+                          "item " + Slot(item) + " leads to menu " + std::to_string(item.argument) +
+                              ", which has no items"});
     }
     for (const ItemEntry& other : m.items) {
       if (&other == &item) break;
