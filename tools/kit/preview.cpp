@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,14 +24,37 @@ void RequestStop(int) {
   stop_requested = 1;
 }
 
-// vok of the build, in a window, as a child; -1 when it cannot be started.
-pid_t StartVok(const fs::path& vok) {
+// vok of the build, in a window, as a child, opening `page` first when it
+// is one (vok --page); -1 when it cannot be started.
+pid_t StartVok(const fs::path& vok, int page) {
+  const std::string page_text = std::to_string(page);
   const pid_t child = fork();
   if (child == 0) {
-    execl(vok.c_str(), vok.c_str(), static_cast<char*>(nullptr));
+    if (page >= 0) {
+      execl(vok.c_str(), vok.c_str(), "--page", page_text.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(vok.c_str(), vok.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   return child;
+}
+
+// The page a saved file is shown on: a review's number (its place among
+// the reviews), an article's code; -1 for any other file (the manifest,
+// a screen, the art, the song), which the menus lead to.
+int PageOfFile(const fs::path& dir, const std::string& name) {
+  const IssueFolder folder = WalkIssueFolder(dir);
+  const IssueFile* file = folder.Find(name);
+  if (file == nullptr) return -1;
+  if (file->kind == FileKind::kReview) {
+    const std::vector<const IssueFile*> reviews = folder.Of(FileKind::kReview);
+    for (size_t n = 0; n < reviews.size(); ++n) {
+      if (reviews[n] == file) return int(n);
+    }
+  }
+  if (file->kind == FileKind::kArticle) return std::stoi(file->path.filename().string().substr(0, 3));
+  return -1;
 }
 
 void StopVok(pid_t& child) {
@@ -40,22 +64,28 @@ void StopVok(pid_t& child) {
   child = -1;
 }
 
+// The watched folders by their watch: "" the issue's folder, else the
+// subfolder's name.
+using Watches = std::map<int, std::string>;
+
 // Watches for saves in the folder and each of its subfolders.
-void Watch(int inotify, const fs::path& dir) {
+void Watch(int inotify, const fs::path& dir, Watches& watches) {
   constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
-  inotify_add_watch(inotify, dir.c_str(), kEvents);
+  watches[inotify_add_watch(inotify, dir.c_str(), kEvents)] = "";
   std::error_code error;
   for (fs::directory_iterator it(dir, error); !error && it != fs::directory_iterator();
        it.increment(error)) {
     if (it->is_directory(error) && !it->is_symlink(error)) {
-      inotify_add_watch(inotify, it->path().c_str(), kEvents);
+      watches[inotify_add_watch(inotify, it->path().c_str(), kEvents)] =
+          it->path().filename().string();
     }
   }
 }
 
 // Waits for a change, then for the saves to settle (an editor writes a
-// file in steps); false when asked to stop or the window was closed.
-bool NextChange(int inotify, pid_t& child) {
+// file in steps); false when asked to stop or the window was closed. The
+// last file changed, as its name in the folder, goes into `last`.
+bool NextChange(int inotify, const Watches& watches, pid_t& child, std::string& last) {
   bool changed = false;
   for (;;) {
     if (stop_requested) return false;
@@ -66,8 +96,17 @@ bool NextChange(int inotify, pid_t& child) {
     pollfd fd{inotify, POLLIN, 0};
     const int ready = poll(&fd, 1, changed ? 200 : 250);
     if (ready > 0) {
-      char events[8192];
-      changed = read(inotify, events, sizeof events) > 0 || changed;
+      alignas(inotify_event) char events[8192];
+      const ssize_t got = read(inotify, events, sizeof events);
+      for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        const auto folder = watches.find(event->wd);
+        if (event->len > 0 && folder != watches.end() && event->name[0] != '.') {
+          last = (folder->second.empty() ? "" : folder->second + "/") + event->name;
+          changed = true;
+        }
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
       continue;
     }
     if (changed) return true;
@@ -89,14 +128,16 @@ int PreviewIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs
     std::perror("vok-kit: cannot watch the folder");
     return 1;
   }
-  Watch(inotify, issue_dir);
+  Watches watches;
+  Watch(inotify, issue_dir, watches);
   std::error_code error;
   const fs::path vok = fs::absolute(out, error) / "src" / "vok";
-  pid_t child = headless ? -1 : StartVok(vok);
+  pid_t child = headless ? -1 : StartVok(vok, -1);
+  std::string last;
   std::fprintf(stderr, "vok-kit: watching %s; every save builds the issue again (Ctrl+C ends)\n",
                Printable(issue_dir.string()).c_str());
-  while (NextChange(inotify, child)) {
-    Watch(inotify, issue_dir);  // a folder made since
+  while (NextChange(inotify, watches, child, last)) {
+    Watch(inotify, issue_dir, watches);  // a folder made since
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Diagnostic> problems = CheckIssueFolder(issue_dir);
     if (!problems.empty()) {
@@ -108,8 +149,9 @@ int PreviewIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!headless) {
+      // Again at the page of the file saved, where it has one.
       StopVok(child);
-      child = StartVok(vok);
+      child = StartVok(vok, PageOfFile(issue_dir, last));
     }
     std::fprintf(stderr, "vok-kit: built again in %.1f s\n", seconds);
   }

@@ -7,8 +7,9 @@
 // leaves the archive written). It watches the folder and its subfolders;
 // when a file is saved, renamed or removed it checks the folder (printing
 // every broken rule, the old build kept until the next save) and, when
-// every rule holds, builds what changed and starts vok again (headless:
-// writes the archive again). Ends on Ctrl+C, or when the reader closes the
+// every rule holds, builds what changed and starts vok again, at the page
+// of the file saved when it is a review or an article (vok --page), else
+// at the start (headless: writes the archive again). Ends on Ctrl+C, or when the reader closes the
 // window; the exit code is 0, or 1 when the first build failed.
 #include <filesystem>
 
