@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,8 @@ int PageOfFile(const fs::path& dir, const std::string& name) {
       if (reviews[n] == file) return int(n);
     }
   }
-  if (file->kind == FileKind::kArticle) return std::stoi(file->path.filename().string().substr(0, 3));
+  if (file->kind == FileKind::kArticle)
+    return std::stoi(file->path.filename().string().substr(0, 3));
   return -1;
 }
 
