@@ -44,13 +44,20 @@ constexpr const char* kUsage =
 
 // The engine's sources `build` configures: VOK_ENGINE_DIR when set, else
 // those installed beside vok-kit (../share/vok-kit/engine), else the ones
-// it was built from.
+// it was built from, else those of the checkout whose build it is in
+// (build/PRESET/tools/kit/vok-kit), wherever the checkout moved.
 std::filesystem::path EngineDir() {
+  namespace fs = std::filesystem;
   if (const char* dir = std::getenv("VOK_ENGINE_DIR"); dir != nullptr && *dir != 0) return dir;
   std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path installed = self.parent_path().parent_path() / "share/vok-kit/engine";
-  if (!error && std::filesystem::exists(installed / "CMakeLists.txt", error)) return installed;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  const fs::path installed = self.parent_path().parent_path() / "share/vok-kit/engine";
+  const fs::path checkout = self.parent_path() / "../../../..";
+  for (const fs::path& dir : {installed, fs::path(VOK_ENGINE_SOURCE_DIR), checkout}) {
+    if (fs::exists(dir / "CMakeLists.txt", error) && fs::exists(dir / "tools/kit", error)) {
+      return dir.lexically_normal();
+    }
+  }
   return VOK_ENGINE_SOURCE_DIR;
 }
 
