@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   options.magazine = archive::kMagazine;
+  StartPage = options.page;
   for (const HostEntry& entry : kHosts) {
     if (entry.chosen(options)) return entry.run(options, &VokMain);
   }

@@ -6,9 +6,6 @@
 
 namespace host {
 
-namespace {
-
-// Decodes one UTF-8 character at `pos`; 0xFFFFFFFF for a bad sequence.
 char32_t NextCodePoint(std::string_view s, size_t& pos) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = byte(pos);
@@ -22,19 +19,44 @@ char32_t NextCodePoint(std::string_view s, size_t& pos) {
   } else if ((lead & 0xF0) == 0xE0) {
     c = lead & 0x0F;
     extra = 2;
+  } else if ((lead & 0xF8) == 0xF0) {
+    c = lead & 0x07;
+    extra = 3;
   } else {
-    pos = s.size();
-    return 0xFFFFFFFF;
+    ++pos;
+    return kBadCodePoint;
   }
   ++pos;
   for (int i = 0; i < extra; ++i, ++pos) {
-    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFFFFFF;
+    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return kBadCodePoint;
     c = (c << 6) | (byte(pos) & 0x3F);
   }
   return c;
 }
 
-}  // namespace
+std::string CharacterName(char32_t c) {
+  char hex[16] = {};
+  std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+  std::string name = hex;
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF) return name;
+  name += ' ';
+  if (c < 0x80) {
+    name += char(c);
+  } else if (c < 0x800) {
+    name += char(0xC0 | (c >> 6));
+    name += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    name += char(0xE0 | (c >> 12));
+    name += char(0x80 | ((c >> 6) & 0x3F));
+    name += char(0x80 | (c & 0x3F));
+  } else {
+    name += char(0xF0 | (c >> 18));
+    name += char(0x80 | ((c >> 12) & 0x3F));
+    name += char(0x80 | ((c >> 6) & 0x3F));
+    name += char(0x80 | (c & 0x3F));
+  }
+  return name;
+}
 
 const char32_t kCp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
@@ -97,15 +119,13 @@ bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
   out.clear();
   for (size_t pos = 0; pos < utf8.size();) {
     const char32_t c = NextCodePoint(utf8, pos);
-    if (c == 0xFFFFFFFF) {
+    if (c == kBadCodePoint) {
       error = "the text is not valid UTF-8";
       return false;
     }
     uint8_t byte = 0;
     if (!Cp437ForUnicode(c, byte)) {
-      char hex[16] = {};
-      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
-      error = std::string("character ") + hex + " is not a printable code page 437 character";
+      error = "character " + CharacterName(c) + " is not a printable code page 437 character";
       return false;
     }
     out += char(byte);

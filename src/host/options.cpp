@@ -24,6 +24,8 @@ const char* const kUsage =
     "  --force                 with --export: write into a folder that is not empty\n"
     "                          (or over an existing ZIP file)\n"
     "  --max-seconds N         end a headless run after N seconds of machine time (3600)\n"
+    "  --page N                open page N (a review 0..50, 60 or 61, an article) first,\n"
+    "                          without the intro; Escape leads to the menus\n"
     "  --no-sound-card         a PC without a Sound Blaster\n"
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
     "  --no-mouse-driver       a PC without a mouse driver\n"
@@ -78,6 +80,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         error += ", not " + Quoted(v);
         return false;
       }
+    } else if (arg == "--page") {
+      // For an editor who wants to see one page at once.
+      if (!value(v)) return false;
+      if (!ParseNumber(v, 0, 255, n)) {
+        error = "--page takes a page code from 0 to 255, not " + Quoted(v);
+        return false;
+      }
+      options.page = int(n);
     } else if (arg == "--max-seconds") {
       if (!value(v)) return false;
       double seconds = 0;

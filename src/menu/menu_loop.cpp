@@ -92,7 +92,9 @@ void RunAction(const MenuItem& item) {
 }  // namespace
 
 int StatisticsGroup() {
-  return SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 22 ? CurrentMenu - 8 : 0;
+  // Menus 9.. are the groups' lists in group order; the one after the last
+  // group's is "Other", which has no statistics.
+  return SortMode == 1 && CurrentMenu >= 9 && CurrentMenu <= 8 + kGroupCount ? CurrentMenu - 8 : 0;
 }
 
 std::array<std::string, 3> GroupStatisticsLines(int g) {

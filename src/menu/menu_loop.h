@@ -8,7 +8,7 @@
 void RunMenuLoop();
 
 // The group whose statistics the current menu shows below its rows (the
-// group menus 9..22 while the lists are sorted by group), or 0.
+// group menus 9..8 + kGroupCount while the lists are sorted by group), or 0.
 int StatisticsGroup();
 // Those statistics as the menu draws them, one line each at kStatisticsRows
 // (screen rows), with their colour escapes.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/ansi.h"
+#include "content/page_viewer.h"
 #include "embedded/files.h"
 #include "issue_data.h"
 #include "menu/menu_loop.h"
@@ -64,7 +65,7 @@ void StartUp() {
     pc::Halt(1);
   }
   SetVideoMode(0x13);
-  RunIntro();
+  if (StartPage < 0) RunIntro();
   BlackOutAll();
   CopyBackground();
   FadeInBackground();
@@ -182,10 +183,16 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location) {
   pc::Halt(uint16_t(exit_code));
 }
 
+int StartPage = -1;
+
 void VokMain() {
   ResetProgramState();
   try {
     StartUp();
+    if (StartPage >= 0) {
+      ShowPage(uint8_t(StartPage));
+      RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);
+    }
     RunMenuLoop();
     ShutDown();
   } catch (const pc::QuitRequest&) {

@@ -12,6 +12,9 @@
 // host unwinds to here, which stops the music, removes the data files and
 // returns (exit code 0, no report).
 void VokMain();
+// The page VokMain opens first, after the start-up and without the intro,
+// before the menus (vok --page N); -1 for none, as the magazine runs.
+extern int StartPage;
 
 // The report for every end but the normal one (once start-up has installed
 // it); the same line on the standard error, the data files this run wrote

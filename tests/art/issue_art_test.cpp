@@ -28,9 +28,11 @@ manifest::Manifest ShippedManifest() {
   return m;
 }
 
-// An art folder with the shipped font, drawn from the words.
+// An art folder (the art/ of an issue's folder) with the shipped font,
+// drawn from the words.
 fs::path Draw(const IssueArtWords& words, const std::string& name) {
-  const fs::path dir = FreshTestDir("issue-art-" + name);
+  const fs::path dir = FreshTestDir("issue-art-" + name) / "art";
+  fs::create_directories(dir);
   for (const char* font : {"glyphs-5x5.txt", "glyphs-6x6.txt"})
     fs::copy_file(kShipped / "art" / font, dir / font);
   std::string error;
@@ -49,13 +51,13 @@ TEST(IssueArt, TheShippedWordsDrawTheCommittedArt) {
   for (const char* file : kDrawnFiles)
     EXPECT_TRUE(Bytes(dir / file) == Bytes(kShipped / "art" / file))
         << "assets/art/" << file << " is not what artgen draws: run artgen assets";
-  fs::remove_all(dir);
+  fs::remove_all(dir.parent_path());
 }
 
 TEST(IssueArt, OtherTitlesKeepTheRules) {
   const std::string shipped = Bytes(kShipped / "art" / "background.png");
   const char* const titles[] = {"NOVA", "THE BYTE HERALD", "JUMPY QUIZ 0123", "WAX FG 456789",
-                                "X", "ABCDEFGHIJKLMNOP"};
+                                "X",    "ABCDEFGHIJKLMNOP"};
   for (const char* title : titles) {
     IssueArtWords words = ArtWordsOf(ShippedManifest());
     words.title = title;
@@ -66,10 +68,11 @@ TEST(IssueArt, OtherTitlesKeepTheRules) {
     const fs::path dir = Draw(words, "title");
     ArtFolder art;
     std::string error;
-    ASSERT_TRUE(LoadArtFolder(dir.string(), art, error)) << title << ": " << error;
+    ASSERT_TRUE(LoadArtFolder(WalkIssueFolder(dir.parent_path()), art, error))
+        << title << ": " << error;
     EXPECT_EQ(CheckArtwork(art.View()), std::vector<std::string>{}) << title;
     EXPECT_FALSE(Bytes(dir / "background.png") == shipped) << title;
-    fs::remove_all(dir);
+    fs::remove_all(dir.parent_path());
   }
 }
 
@@ -81,18 +84,17 @@ TEST(IssueArt, WordsBeyondTheLimitsAreNamed) {
   };
   const Case cases[] = {
       {"punctuation in the title", [](IssueArtWords& w) { w.title = "VOK!"; },
-       "the title \"VOK!\" holds \"!\" (letters A to Z, digits and spaces only)"},
+       "the title \"VOK!\" holds U+0021 !, which the pictures cannot draw (letters A to Z, "
+       "digits and spaces only)"},
       {"a long title", [](IssueArtWords& w) { w.title = "THE BYTE HERALD XL"; },
        "the title \"THE BYTE HERALD XL\" is 18 characters long (at most 16)"},
-      {"a blank title", [](IssueArtWords& w) { w.title = "  "; },
-       "the title \"  \" has no letter"},
-      {"a long issue line",
-       [](IssueArtWords& w) { w.issue_line = std::string(51, 'I'); },
+      {"a blank title", [](IssueArtWords& w) { w.title = "  "; }, "the title \"  \" has no letter"},
+      {"a long issue line", [](IssueArtWords& w) { w.issue_line = std::string(51, 'I'); },
        "the issue line is 51 characters long (at most 50)"},
       {"a character the font has not", [](IssueArtWords& w) { w.advert_lines[0] = "{ok}"; },
-       "an advert line holds \"{\", which the menu font has not (space to `)"},
+       "an advert line holds U+007B {, which the menu font has not (space to `)"},
       {"a middle dot", [](IssueArtWords& w) { w.issue_line = "Issue #1 \u00b7 January 1995"; },
-       "the issue line holds \"\u00b7\", which the menu font has not (space to `)"},
+       "the issue line holds U+00B7 \u00b7, which the menu font has not (space to `)"},
       {"six advert lines", [](IssueArtWords& w) { w.advert_lines.resize(6, "X"); },
        "the advert has 6 lines (1 to 5)"},
       {"a long last word", [](IssueArtWords& w) { w.board_name = "The Electroencephalographs"; },

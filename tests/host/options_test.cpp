@@ -139,3 +139,21 @@ TEST(Options, VersionAndHelp) {
 }
 
 }  // namespace
+
+// --page opens one page first: a page code 0..255.
+TEST(Options, PageTakesAPageCode) {
+  for (const auto& [text, page] : {std::pair{"0", 0}, {"100", 100}, {"255", 255}}) {
+    host::Options options;
+    std::string error;
+    EXPECT_TRUE(Parse({"--page", text}, options, error)) << error;
+    EXPECT_EQ(options.page, page);
+  }
+  for (const char* bad : {"256", "-1", "x", ""}) {
+    host::Options options;
+    std::string error;
+    EXPECT_FALSE(Parse({"--page", bad}, options, error)) << bad;
+    EXPECT_NE(error.find("--page takes a page code"), std::string::npos) << error;
+  }
+  host::Options defaults;
+  EXPECT_EQ(defaults.page, -1);
+}

@@ -35,7 +35,10 @@ struct Issue {
   std::vector<SourceFile> reviews;
   std::string bible = ReadText(Source() + "/assets/README.md");
   std::string table = ReadText(Source() + "/assets/articles/101-warez-in-this-issue.txt");
-  Issue() { EXPECT_EQ(ReadReviewFolder(Source() + "/assets/reviews", reviews), ""); }
+  Issue() {
+    std::vector<Diagnostic> problems;
+    EXPECT_TRUE(ReadReviews(WalkIssueFolder(Source() + "/assets"), reviews, problems));
+  }
   // The first disagreement of all three checks, or "".
   std::string Check() const {
     IssueFiles files;
@@ -63,10 +66,12 @@ TEST(CrossChecks, EachDisagreementIsNamed) {
   } cases[] = {
       {"a deduction the text does not name",
        [](Issue& i) { Replace(i.reviews[3].text, "quality: 18", "quality: 17"); },
-       "review 3 (Skyhawk Vanguard): the text names 2 points off quality, 20 - quality is 3"},
+       "review 3 (Skyhawk Vanguard): the text names 2 points off quality, but 20 - quality is "
+       "3: say \"three points off quality\""},
       {"a penalty the record does not carry",
        [](Issue& i) { Replace(i.reviews[4].text, "penalty: 5", "penalty: 0"); },
-       "review 4 (Redline Rally '94): the text names 5 points of penalty, the penalty is 0"},
+       "review 4 (Redline Rally '94): the text names 5 points of penalty, but the penalty is 0: "
+       "name no points of penalty"},
       {"a deduction in other words",
        [](Issue& i) {
          Replace(i.reviews[1].text, "two points off quality", "some points off quality");

@@ -66,7 +66,7 @@ std::string CompileOne(const std::string& text) {
 }
 
 std::string At(int line) {
-  return "r.txt:" + std::to_string(line) + ": ";
+  return "r.txt:" + std::to_string(line) + ":0: ";
 }
 
 struct RuleCase {
@@ -95,6 +95,13 @@ TEST(IssueCompiler, ChecksEveryRule) {
       {"two empty lines", Source("", "", "a\n\n\nb\n"), At(kFirstTextLine + 2) + "empty line"},
       {"empty last text line", Source("", "", "a\n\n"), At(kFirstTextLine + 1) + "empty line"},
       {"control character", Source("", "", "tab\there\n"), At(kFirstTextLine) + "character U+0009"},
+      // The page's font draws space to "`" and a to z: every other
+      // character is named at its column, in the text and the header.
+      {"character the font cannot draw", Source("", "", "STRAT\xC3\xA9GIE {x}\n"),
+       "r.txt:26:6: the text: U+00E9 \xC3\xA9 cannot be drawn"},
+      {"character the font cannot draw in a field", Source("cheats", "none | all"),
+       "r.txt:16:14: cheats: U+007C | cannot be drawn"},
+      {"an empty game name", Source("game name", ""), At(1) + "the game name is empty"},
       {"character that reads as an escape", Source("", "", "a \xC2\xB7 b\n"),
        At(kFirstTextLine) + "character U+00B7"},
       {"character outside code page 437", Source("", "", "5 \xE2\x82\xAC\n"),
@@ -214,7 +221,7 @@ TEST(IssueCompiler, NumbersRunToTheIssuesGroupsAndTypes) {
 
 TEST(IssueCompiler, WritesRecordsAndLines) {
   IssueFiles files;
-  std::string with_group_text = Source("group number", "0", "\xC3\xA9t\xC3\xA9\n~1Head~4\n");
+  std::string with_group_text = Source("group number", "0", "ete\n~1Head~4\n");
   with_group_text.replace(with_group_text.find("group text: \n"), 13, "group text: ACME\n");
   ASSERT_EQ(Compile({{"a.txt", Source()}, {"b.txt", with_group_text}}, files), "");
   ASSERT_EQ(files.index.size(), 2u * kRecordSize);
@@ -246,7 +253,7 @@ TEST(IssueCompiler, WritesRecordsAndLines) {
   const std::string text(files.text.begin(), files.text.end());
   EXPECT_EQ(text.substr(0, 60), "First line." + std::string(49, ' '));
   EXPECT_EQ(text.substr(60, 60), std::string(60, ' '));
-  EXPECT_EQ(text.substr(180, 3), "\x82t\x82");
+  EXPECT_EQ(text.substr(180, 3), "ete");
   EXPECT_EQ(text.substr(240, 8),
             "\xFA"
             "1Head\xFA"
@@ -255,16 +262,21 @@ TEST(IssueCompiler, WritesRecordsAndLines) {
 
 TEST(IssueCompiler, ReadsTheFolderInNameOrder) {
   const auto dir = FreshTestDir("issuec-folder");
-  for (const char* name : {"10-late.txt", "02-early.txt", "CMakeLists.txt", "notes.md"}) {
-    std::ofstream(dir / name) << name;
+  std::filesystem::create_directories(dir / "reviews");
+  for (const char* name : {"10-late.txt", "02-early.txt", "CMakeLists.txt"}) {
+    std::ofstream(dir / "reviews" / name) << name;
   }
+  // CR LF and a byte-order mark are read as the same text.
+  std::ofstream(dir / "reviews" / "05-dos.txt") << "\xEF\xBB\xBF"
+                                                   "a: b\r\n\r\nline\r\n";
   std::vector<SourceFile> sources;
-  ASSERT_EQ(ReadReviewFolder(dir.string(), sources), "");
-  ASSERT_EQ(sources.size(), 2u);
+  std::vector<Diagnostic> problems;
+  ASSERT_TRUE(ReadReviews(WalkIssueFolder(dir), sources, problems));
+  ASSERT_EQ(sources.size(), 3u);
   EXPECT_EQ(sources[0].text, "02-early.txt");
-  EXPECT_EQ(sources[1].text, "10-late.txt");
+  EXPECT_EQ(sources[1].text, "a: b\n\nline\n");
+  EXPECT_EQ(sources[2].text, "10-late.txt");
   std::filesystem::remove_all(dir);
-  EXPECT_NE(ReadReviewFolder(dir.string(), sources), "");
 }
 
 }  // namespace

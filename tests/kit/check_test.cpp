@@ -104,10 +104,16 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
       {"item 2.1: 1) Notes from the Editor | page 100", "item 2.1: " + long_text + " | page 100",
        "issue.txt:@:11: an item's text is 51 characters long (at most 50)\n"},
       {"item 2.1: 1) Notes from the Editor | page 100", "item 2.1: 1) Notes | page 99",
-       "issue.txt:@:27: page 99 has no file articles/099-*.txt\n"},
+       "issue.txt:@:27: page 99 has no file articles/099-*.txt\n"
+       "articles/100-notes-from-the-editor.txt:0:0: no menu item a reader can reach opens page "
+       "100 (an item's action \"page 100\"), so the issue and its archive would leave it out (or "
+       "say \"unlisted page: 100\" in issue.txt)\n"},
       {"item 3.2: 2) Static Line BBS [ANSI] | text screen 110",
        "item 3.2: 2) Static Line BBS [ANSI] | text screen 111",
-       "issue.txt:@:51: page 111 has no file ansi/111-*.ans\n"},
+       "issue.txt:@:51: page 111 has no file ansi/111-*.ans\n"
+       "ansi/110-static-line-bbs.ans:0:0: no menu item a reader can reach opens page 110 (an "
+       "item's action \"text screen 110\"), so the issue and its archive would leave it out (or "
+       "say \"unlisted page: 110\" in issue.txt)\n"},
       {"item 1.5: 5) Options | menu 4", "item 1.5: 5) Options | menu 9",
        "issue.txt:@:29: menu \"9\" is not a number from 2 to 6\n"},
       {"item 1.5: 5) Options | menu 4", "item 1.5: 5) Options | open the options",
@@ -131,9 +137,9 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
       // The magazine, issue and month stand as they are in the desktop and
       // Windows files, and the name is printed by the program.
       {"magazine: VOK", "magazine: V&K",
-       "issue.txt:@:12: \"magazine\" may not hold '&' (none of \" & < > \\ ;)\n"},
+       "issue.txt:@:12: \"magazine\" may not hold '&' (none of \" & < > \\ ; [ ])\n"},
       {"month: June 1994", "month: June; 1994",
-       "issue.txt:@:12: \"month\" may not hold ';' (none of \" & < > \\ ;)\n"},
+       "issue.txt:@:12: \"month\" may not hold ';' (none of \" & < > \\ ; [ ])\n"},
       {"magazine: VOK", "magazine: " + long_name,
        "issue.txt:@:11: the magazine's name is 36 characters long (at most 35)\n"},
       {"advert motto: ABANDON ALL HOPE, YE WHO DIAL HERE", "advert motto: A\nadvert motto: B",
@@ -147,6 +153,12 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "issue.txt:@:12: the signature is 1 to 6 capital letters or digits (the keyboard "
        "buffer's 15 keys hold them between dots)\n"},
       {"signature: VOK", "", "issue.txt:0:0: \"signature\" is missing\n"},
+      {"signature: VOK", "signature: VOK\nball letters: VOKS",
+       "issue.txt:+1:15: \"ball letters\" are 1 to 3 letters or digits, one a ball\n"},
+      {"signature: VOK", "signature: VOK\nball letters: V-K",
+       "issue.txt:0:0: the ball letters \"V-K\" holds U+002D -, which the pictures cannot draw "
+       "(letters A to Z, digits and spaces only) (the pictures draw it: `artgen` cannot, and the "
+       "build would show the pictures drawn before)\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
       {"magazine: VOK", "magazine VOK",
        "issue.txt:@:1: expected \"key: value\"\nissue.txt:0:0: \"magazine\" is missing\n"},
@@ -201,8 +213,9 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
       {"reviews/03-skyhawk-vanguard.txt", "reviewer: Nightjar", "",
        "reviews/03-skyhawk-vanguard.txt:0:0: field \"reviewer\" is missing\n"},
       {"reviews/03-skyhawk-vanguard.txt", "quality: 18", "quality: 16",
-       "reviews:0:0: review 3 (Skyhawk Vanguard): the text names 2 points off quality, 20 - "
-       "quality is 4\n"},
+       "reviews/03-skyhawk-vanguard.txt:0:0: review 3 (Skyhawk Vanguard): the text names 2 "
+       "points off quality, but 20 - quality is 4: say \"four points off quality\" (in words), "
+       "once or in parts that add up to it\n"},
       {"articles/113-vok-review-policy.txt", "VOK Review Policy", std::string(51, 'x'),
        "articles/113-vok-review-policy.txt:1:0: wider than 50 characters\n"},
       {"articles/114-a-word-on-fakes.txt", "in doubt, call it a fake: it usually is one.",
@@ -214,7 +227,7 @@ TEST(KitCheck, TheOtherFilesRulesGiveTheirLines) {
        "articles/114-a-word-on-fakes.txt:124:0: the text has 5570 bytes, at most 5000 (the page "
        "builder's work buffer)\n"},
       {"art/balls.txt", "palette 101 0 0 33", "palette 101 0 0 34",
-       "art:0:0: BallPalette: entry 101 is (0,0,34), must be (0,0,33)\n"},
+       "art/balls.txt:0:0: the palette: entry 101 is (0,0,34), must be (0,0,33)\n"},
       {"music/vok.mod", "", "M.K.", "music/vok.mod:0:0: too short for the header\n"},
       {"ansi/110-static-line-bbs.ans", "", "\x1b[2J\x1b[30;1HGone\r\n",
        "ansi/110-static-line-bbs.ans:1:5: row 30, column 1 is off the 80x25 screen: the move is "
@@ -247,14 +260,18 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
   const Case cases[] = {
       {"articles/114-a-word-on-fakes.txt", nullptr, nullptr,
        "issue.txt:82:37: page 114 has no file articles/114-*.txt\n"},
-      // The articles are the folder's: one more is the issue's own.
-      {nullptr, "articles/114-a-word-on-fakes.txt", "articles/120-fakes-again.txt", ""},
+      // The articles are the folder's: one more is the issue's own, and
+      // a menu must open it.
+      {nullptr, "articles/114-a-word-on-fakes.txt", "articles/120-fakes-again.txt",
+       "articles/120-fakes-again.txt:0:0: no menu item a reader can reach opens page 120 (an "
+       "item's action \"page 120\"), so the issue and its archive would leave it out (or say "
+       "\"unlisted page: 120\" in issue.txt)\n"},
       {nullptr, "articles/114-a-word-on-fakes.txt", "articles/070-fakes.txt",
        "articles/070-fakes.txt:0:0: page code 70 is outside 71..255 (the engine's article "
        "codes)\n"},
       {nullptr, "ansi/110-static-line-bbs.ans", "articles/120-bbs.ans",
-       "articles/120-bbs.ans:0:0: articles/ holds NNN-*.txt files; the build leaves this one "
-       "out\n"},
+       "articles/120-bbs.ans:0:0: is left out by the build: pages are named NNN-*.txt (NNN the "
+       "page code)\n"},
       {nullptr, "ansi/110-static-line-bbs.ans", "ansi/114-fakes.ans",
        "ansi/114-fakes.ans:0:0: page 114 is also articles/114-a-word-on-fakes.txt (one file a "
        "page code)\n"},

@@ -36,9 +36,9 @@ TEST(KitCrossBuild, TheWebSiteAndVokExeCarryTheIssuesCredits) {
             {{kShippedCreditsEnd, kCopyCreditsEnd},
              {"issue: Issue #6", "issue: Issue #7"},
              {"month: June 1994\nmonth iso: 1994-06", "month: July 1994\nmonth iso: 1994-07"}});
+  DrawArtAgain(top / "issue");  // its issue line
   int code = -1;
-  const std::string out =
-      RunKit({"build", (top / "issue").string(), SharedBuild().string()}, code);
+  const std::string out = RunKit({"build", (top / "issue").string(), SharedBuild().string()}, code);
   ASSERT_EQ(code, 0) << out;
   for (const Other& other : others) {
     if (!other.can) {

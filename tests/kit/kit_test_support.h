@@ -31,13 +31,13 @@ inline std::string RunKit(std::initializer_list<std::string> args, int& code,
 }
 
 // The build folder the build tests of one run share, the default one of an
-// issue named "issue" beside it: each test builds its issue there in turn,
+// issue named "pulse" beside it (the guide's): each test builds its issue there in turn,
 // as an editor's next build reuses the last, so the engine's own objects are
 // built once and each later issue rebuilds what its files make. Removed
 // when the run ends.
 inline const std::filesystem::path& SharedBuild() {
   static const struct Folder {
-    std::filesystem::path path = FreshTestDir("kit-build") / "issue-build";
+    std::filesystem::path path = FreshTestDir("kit-build") / "pulse-build";
     ~Folder() { std::filesystem::remove_all(path.parent_path()); }
   } folder;
   return folder.path;
@@ -57,6 +57,14 @@ inline void CopyIssue(const std::filesystem::path& dir,
     text.replace(at, from.size(), to);
   }
   std::ofstream(dir / "issue.txt", std::ios::binary) << text;
+}
+
+// The pictures of the folder drawn again from its manifest, as the guide
+// says after a change of the words they show (artgen).
+inline void DrawArtAgain(const std::filesystem::path& dir) {
+  int code = -1;
+  const std::string out = RunCommand("'" VOK_ARTGEN "' " + Quoted(dir) + " 2>&1", &code);
+  ASSERT_EQ(code, 0) << out;
 }
 
 // The credits line the build tests give their copy of the shipped issue.

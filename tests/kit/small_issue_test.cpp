@@ -60,7 +60,7 @@ void ShortenSong(const fs::path& file) {
 }
 
 // A small issue #7 made from the shipped folder: 2 groups, 4 types, 3
-// reviews (the third of a type the issue does not list), 1 article, the
+// reviews (the third of a group and a type the issue does not list), 1 article, the
 // board screen and the picture advert, a shorter song.
 void MakeSmallIssue(const fs::path& dir) {
   fs::copy(fs::path(std::getenv("VOK_SOURCE_DIR")) / "assets", dir, fs::copy_options::recursive);
@@ -76,8 +76,10 @@ void MakeSmallIssue(const fs::path& dir) {
     ASSERT_TRUE(fs::remove(dir / gone)) << gone;
   }
   fs::rename(dir / "reviews/03-skyhawk-vanguard.txt", dir / "reviews/02-skyhawk-vanguard.txt");
+  // Of a type the issue does not list, and of a group it does not track.
   EditFile(dir / "reviews/02-skyhawk-vanguard.txt",
-           {{"type number: 6\ntype text:\n", "type number: 0\ntype text: Flight Simulation\n"}});
+           {{"group number: 1\ngroup text:\n", "group number: 0\ngroup text: ZEPHYR\n"},
+            {"type number: 6\ntype text:\n", "type number: 0\ntype text: Flight Simulation\n"}});
   std::string manifest;
   ASSERT_TRUE(host::ReadFile(dir / "issue.txt", manifest));
   const size_t groups = manifest.find("group: IRONWOOD");
@@ -100,6 +102,7 @@ void MakeSmallIssue(const fs::path& dir) {
          "item 6.1: 1) Group Rankings by Size | size table\n"},
         {"item 6.4: 4) Group Rankings by Score", "item 6.2: 2) Group Rankings by Score"}});
   std::ofstream(dir / "issue.txt", std::ios::binary) << manifest;
+  DrawArtAgain(dir);  // its issue line
   ShortenSong(dir / "music" / "vok.mod");
 }
 
@@ -123,6 +126,12 @@ TEST(KitSmallIssue, BuildsAndRuns) {
         "menu-10-lodestar-international.html"}) {
     EXPECT_TRUE(fs::exists(archive / page)) << page;
   }
+  // The groups' lists show their statistics; the other groups' list none.
+  std::string list;
+  ASSERT_TRUE(host::ReadFile(archive / "menu-09-quasar-crack-team.html", list));
+  EXPECT_NE(list.find("<h2>Statistics</h2>"), std::string::npos);
+  ASSERT_TRUE(host::ReadFile(archive / "menu-11-other.html", list));
+  EXPECT_EQ(list.find("<h2>Statistics</h2>"), std::string::npos) << list;
   // Nor any left from an issue built into the shared folder before it.
   EXPECT_FALSE(fs::exists(archive / "page-003-redline-rally-94.html"));
   EXPECT_FALSE(fs::exists(archive / "page-101-warez-in-this-issue.html"));

@@ -41,14 +41,14 @@ host::Image Shot(const fs::path& dir, const std::string& name) {
 TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   // Built into its default folder beside it, the one the build tests share.
   const fs::path top = SharedBuild().parent_path();
-  fs::remove_all(top / "issue");
+  fs::remove_all(top / "pulse");
   int code = -1;
-  std::string out = RunKit({"new", "issue", "--title", "Nova"}, code, top);
+  std::string out = RunKit({"new", "pulse", "--title", "Nova"}, code, top);
   ASSERT_EQ(code, 0) << out;
-  out = RunKit({"check", "issue"}, code, top);
+  out = RunKit({"check", "pulse"}, code, top);
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(out, "");
-  out = RunKit({"build", "issue", "--native-only"}, code, top);
+  out = RunKit({"build", "pulse", "--native-only"}, code, top);
   ASSERT_EQ(code, 0) << out;
   const fs::path vok = SharedBuild() / "src" / "vok";
   ASSERT_TRUE(fs::exists(vok)) << out;
@@ -113,5 +113,32 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   EXPECT_NE(credits.find("Nova █▓▒░   Issue #1 · March 1995"), std::string::npos) << credits;
   EXPECT_NE(credits.find("Greetings to NIMBUS, FATHOM"), std::string::npos) << credits;
   fs::remove_all(run);
-  fs::remove_all(top / "issue");
+
+  // Previewed headless: a save of a review is in the archive soon after,
+  // and Ctrl+C ends the preview.
+  RunCommand("cd " + Quoted(top) +
+             " && { '" VOK_KIT
+             "' preview pulse --headless "
+             ">preview.txt 2>&1 & echo $! >preview.pid; }");
+  const fs::path quarry_page = archive / "page-000-quarry-run.html";
+  const auto wait_for = [&](const std::string& text) {
+    for (int tries = 0; tries < 600; ++tries) {  // at most a minute
+      if (FileText(top / "preview.txt").find(text) != std::string::npos) return true;
+      RunCommand("sleep 0.1");
+    }
+    return false;
+  };
+  ASSERT_TRUE(wait_for("every save builds the issue again")) << FileText(top / "preview.txt");
+  std::string quarry = FileText(top / "pulse/reviews/01-quarry-run.txt");
+  quarry.replace(quarry.find("You drive an ore truck"), 22, "You steer an ore truck");
+  std::ofstream(top / "pulse/reviews/01-quarry-run.txt", std::ios::binary) << quarry;
+  EXPECT_TRUE(wait_for("built again in")) << FileText(top / "preview.txt");
+  EXPECT_NE(FileText(quarry_page).find("You steer an ore truck"), std::string::npos);
+  const std::string pid = "$(cat " + Quoted(top / "preview.pid") + ")";
+  RunCommand("kill -INT " + pid);
+  RunCommand("timeout 10 sh -c 'while kill -0 " + pid + " 2>/dev/null; do sleep 0.1; done'", &code);
+  EXPECT_EQ(code, 0) << "the preview did not end on Ctrl+C";
+  fs::remove(top / "preview.txt");
+  fs::remove(top / "preview.pid");
+  fs::remove_all(top / "pulse");
 }

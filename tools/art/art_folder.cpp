@@ -15,8 +15,15 @@ bool LoadPicture(const std::string& path, int width, int height, IndexedImage& i
 
 }  // namespace
 
-bool LoadArtFolder(const std::string& dir_name, ArtFolder& art, std::string& error) {
-  const std::string dir = dir_name + "/";
+bool LoadArtFolder(const IssueFolder& folder, ArtFolder& art, std::string& error) {
+  for (const char* name : {"background.png", "intro_logo.png", "advert.png", "glyphs-5x5.txt",
+                           "glyphs-6x6.txt", "balls.txt"}) {
+    if (!folder.Find(std::string("art/") + name)) {
+      error = (folder.dir / "art" / name).string() + ": is missing (every issue has its art)";
+      return false;
+    }
+  }
+  const std::string dir = (folder.dir / "art").string() + "/";
   if (!LoadPicture(dir + "background.png", 320, 200, art.background, error) ||
       !LoadPicture(dir + "intro_logo.png", 210, 64, art.intro, error) ||
       !LoadPicture(dir + "advert.png", 320, 199, art.advert, error) ||

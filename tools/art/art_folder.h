@@ -8,6 +8,7 @@
 
 #include "art_io.h"
 #include "art_rules.h"
+#include "issue_folder.h"
 #include "text_art.h"
 
 struct ArtFolder {
@@ -18,6 +19,7 @@ struct ArtFolder {
   ArtworkView View() const;
 };
 
-// False, with `error` ("path: what is wrong"), at the first file that
-// cannot be read or has the wrong size.
-bool LoadArtFolder(const std::string& dir, ArtFolder& art, std::string& error);
+// The art of the issue's folder, as its walk found it (issue_folder.h).
+// False, with `error` ("path: what is wrong"), at the first file that is
+// missing, cannot be read or has the wrong size.
+bool LoadArtFolder(const IssueFolder& folder, ArtFolder& art, std::string& error);

@@ -12,61 +12,114 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
+// libpng's complaints are kept for our own message, never printed by it.
+void PngError(png_structp png, png_const_charp message) {
+  auto* kept = static_cast<std::string*>(png_get_error_ptr(png));
+  if (kept) *kept = message;
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 uint8_t Vga6To8(uint8_t v) {
   return uint8_t(v * 255 / 63);
 }
 
-bool ReadIndexedPng(const std::string& path, IndexedImage& img, std::string& error) {
+namespace {
+
+// Opens the PNG and reads its header, then `read(png, info)` the rest; an
+// error of libpng's (a damaged file) comes back here with its complaint,
+// and so does a picture larger than 4096x4096. The reader keeps no object
+// of its own that libpng's jump out of it would skip.
+template <typename Read>
+bool ReadPng(const std::string& path, const char* advice, std::string& error, Read read) {
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) {
     error = path + ": cannot open";
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  std::string complaint;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &complaint, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
-  std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = path + ": not a readable PNG";
+    error = path + ": is not a PNG picture that can be read (" + complaint + ")" + advice;
     return false;
   }
   png_init_io(png, f.get());
   png_read_info(png, info);
-  const int color_type = png_get_color_type(png, info);
-  const int bit_depth = png_get_bit_depth(png, info);
-  if (color_type != PNG_COLOR_TYPE_PALETTE || bit_depth != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    error = path + ": not an 8-bit palette PNG";
-    return false;
-  }
-  img.width = int(png_get_image_width(png, info));
-  img.height = int(png_get_image_height(png, info));
-  img.pixels.assign(size_t(img.width) * size_t(img.height), 0);
-  img.palette.fill(0);
-  png_colorp colours = nullptr;
-  int count = 0;
-  png_get_PLTE(png, info, &colours, &count);
-  for (int i = 0; i < count && i < 256; ++i) {
-    const uint8_t c8[3] = {colours[i].red, colours[i].green, colours[i].blue};
-    for (int k = 0; k < 3; ++k) {
-      const uint8_t v = uint8_t((c8[k] * 63 + 127) / 255);
-      if (Vga6To8(v) != c8[k]) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        error = path + ": palette entry " + std::to_string(i) + " component " +
-                std::to_string(c8[k]) + " is not a 6-bit VGA value (v * 255 / 63)";
-        return false;
-      }
-      img.palette[size_t(i) * 3 + size_t(k)] = v;
-    }
-  }
-  rows.assign(size_t(img.height), nullptr);
-  for (int y = 0; y < img.height; ++y) rows[size_t(y)] = &img.pixels[size_t(y) * size_t(img.width)];
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
+  const bool read_well = png_get_image_width(png, info) <= 4096 &&
+                         png_get_image_height(png, info) <= 4096 && read(png, info);
+  if (!read_well && error.empty()) error = path + ": is larger than 4096x4096";
   png_destroy_read_struct(&png, &info, nullptr);
-  return true;
+  return read_well;
+}
+
+}  // namespace
+
+bool ReadIndexedPng(const std::string& path, IndexedImage& img, std::string& error) {
+  std::vector<png_bytep> rows;
+  error.clear();
+  return ReadPng(path, ": save it again as an indexed PNG", error,
+                 [&](png_structp png, png_infop info) {
+                   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+                       png_get_bit_depth(png, info) != 8) {
+                     error = path +
+                             ": is not an indexed PNG (8 bits, 256 colours of a palette): vok-kit "
+                             "import-picture maps a picture onto its palette";
+                     return false;
+                   }
+                   img.width = int(png_get_image_width(png, info));
+                   img.height = int(png_get_image_height(png, info));
+                   img.pixels.assign(size_t(img.width) * size_t(img.height), 0);
+                   img.palette.fill(0);
+                   png_colorp colours = nullptr;
+                   int count = 0;
+                   png_get_PLTE(png, info, &colours, &count);
+                   for (int i = 0; i < count && i < 256; ++i) {
+                     const uint8_t c8[3] = {colours[i].red, colours[i].green, colours[i].blue};
+                     for (int k = 0; k < 3; ++k) {
+                       const uint8_t v = uint8_t((c8[k] * 63 + 127) / 255);
+                       if (Vga6To8(v) != c8[k]) {
+                         error = path + ": palette entry " + std::to_string(i) + " component " +
+                                 std::to_string(c8[k]) + " is not a 6-bit VGA value (v * 255 / 63)";
+                         return false;
+                       }
+                       img.palette[size_t(i) * 3 + size_t(k)] = v;
+                     }
+                   }
+                   rows.assign(size_t(img.height), nullptr);
+                   for (int y = 0; y < img.height; ++y) {
+                     rows[size_t(y)] = &img.pixels[size_t(y) * size_t(img.width)];
+                   }
+                   png_read_image(png, rows.data());
+                   png_read_end(png, nullptr);
+                   return true;
+                 });
+}
+
+bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb,
+                std::string& error) {
+  std::vector<png_bytep> rows;
+  error.clear();
+  return ReadPng(path, "", error, [&](png_structp png, png_infop info) {
+    // Any PNG as 8-bit RGB: palettes and greys expanded, 16 bits cut to 8,
+    // transparency dropped (the VGA screen has none).
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_alpha(png);
+    png_read_update_info(png, info);
+    width = int(png_get_image_width(png, info));
+    height = int(png_get_image_height(png, info));
+    rgb.assign(size_t(width) * size_t(height) * 3, 0);
+    rows.assign(size_t(height), nullptr);
+    for (int y = 0; y < height; ++y) rows[size_t(y)] = &rgb[size_t(y) * size_t(width) * 3];
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+  });
 }
 
 namespace {

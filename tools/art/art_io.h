@@ -22,6 +22,10 @@ uint8_t Vga6To8(uint8_t v);
 // False with a message in error when the file is missing, not an 8-bit
 // palette PNG, or carries a component that is not a 6-bit VGA value.
 bool ReadIndexedPng(const std::string& path, IndexedImage& img, std::string& error);
+// Any PNG (indexed, grey, RGB, with or without alpha) as 8-bit RGB,
+// width * height * 3 bytes; alpha is dropped.
+bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb,
+                std::string& error);
 bool WriteIndexedPng(const std::string& path, const IndexedImage& img, std::string& error);
 // rgb holds width * height * 3 bytes.
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,

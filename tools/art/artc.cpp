@@ -1,9 +1,10 @@
 // artc: compiles the issue's art into the program's constant arrays.
 //
-//   artc <art dir> <out.cpp> <advert.bin>
+//   artc <issue dir> <out.cpp> <advert.bin>
 //
 // Reads background.png, intro_logo.png, advert.png, glyphs-5x5.txt,
-// glyphs-6x6.txt and balls.txt from the art dir, checks every rule of
+// glyphs-6x6.txt and balls.txt from the issue's art/ (its walk,
+// issue_folder.h), checks every rule of
 // art_rules.h, and writes the arrays of vga/artwork.h as C++ source and the
 // advert's 63680 index bytes (row by row) as a raw file. Any broken rule
 // is printed and the exit code is 1, so the build stops.
@@ -52,10 +53,16 @@ void WriteArray(std::ofstream& out, const char* name, const uint8_t* bytes,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return Fail("usage: artc <art dir> <out.cpp> <advert.bin>");
+  constexpr const char* kUsage =
+      "usage: artc <issue dir> <out.cpp> <advert.bin>\n"
+      "Compiles the issue's art into the program's arrays and the advert's bytes.\n";
+  if (ToolHelp(argc, argv, kUsage)) return 0;
+  if (argc != 4) return Fail(kUsage);
   std::string error;
+  IssueFolder folder;
+  if (!WalkForTool(argv[1], folder)) return 1;
   ArtFolder art;
-  if (!LoadArtFolder(argv[1], art, error)) return Fail(error);
+  if (!LoadArtFolder(folder, art, error)) return Fail(error);
   const std::vector<std::string> failures = CheckArtwork(art.View());
   for (const std::string& f : failures) std::fprintf(stderr, "artc: %s\n", f.c_str());
   if (!failures.empty()) return 1;

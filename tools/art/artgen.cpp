@@ -9,25 +9,35 @@
 #include <cstdio>
 #include <string>
 
-#include "host/read_file.h"
 #include "issue_art.h"
+#include "issue_folder.h"
+#include "issue_text.h"
 #include "manifest.h"
 #include "tool_fail.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) return ToolFail("artgen", "usage: artgen <issue dir>");
-  const std::string dir = argv[1];
-  const std::string manifest_path = dir + "/issue.txt";
+  constexpr const char* kUsage =
+      "usage: artgen <issue dir>\n"
+      "Draws the issue's pictures and balls again, with the title, issue line and advert\n"
+      "words of its issue.txt, into its art/ folder.\n";
+  if (ToolHelp(argc, argv, kUsage)) return 0;
+  if (argc != 2) return ToolFail("artgen", kUsage);
+  const IssueFolder folder = WalkIssueFolder(argv[1]);
+  std::vector<Diagnostic> problems = folder.problems;
+  const IssueFile* file = folder.Find("issue.txt");
+  if (file == nullptr && problems.empty()) {
+    problems.push_back({(folder.dir / "issue.txt").string(), 0, 0, "is missing"});
+  }
   std::string text;
-  if (!host::ReadFile(manifest_path, text))
-    return ToolFail("artgen", "cannot read " + manifest_path);
   manifest::Manifest m;
-  std::vector<manifest::Diagnostic> problems;
-  if (!manifest::ReadManifest(manifest_path, text, m, problems)) {
-    for (const manifest::Diagnostic& d : problems) std::fprintf(stderr, "%s\n", d.Text().c_str());
+  if (!problems.empty() || !ReadIssueText(*file, text, problems) ||
+      !manifest::ReadManifest(file->path.string(), text, m, problems)) {
+    PrintDiagnostics(stderr, problems);
     return 1;
   }
   std::string error;
-  if (!WriteIssueArt(ArtWordsOf(m), dir + "/art", error)) return ToolFail("artgen", error);
+  if (!WriteIssueArt(ArtWordsOf(m), (folder.dir / "art").string(), error)) {
+    return ToolFail("artgen", error);
+  }
   return 0;
 }

@@ -59,8 +59,8 @@ const char* const* LetterRows(char c) {
 
 BallArt MakeBalls(const IssueArtWords& words) {
   std::string letters;
-  for (char c : words.title)
-    if (c != ' ') letters += c;
+  for (char c : words.ball_letters.empty() ? words.title : words.ball_letters)
+    if (c != ' ') letters += char(std::toupper(static_cast<unsigned char>(c)));
   BallArt art;
   for (int i = 0; i < 48; ++i) art.palette[i] = kBallPalette[i];
   for (int n = 1; n <= 3; ++n) {

@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "art_folder.h"
 #include "generators.h"
+#include "host/cp437.h"
 #include "title_letters.h"
 
 namespace {
@@ -21,9 +23,9 @@ std::string FontTextProblem(const std::string& text, int limit) {
   for (size_t i = 0; i < text.size(); ++i) {
     const int u = std::toupper(static_cast<unsigned char>(text[i]));
     if (u >= 32 && u <= 96) continue;
-    size_t end = i + 1;  // the whole of a UTF-8 character
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    return "holds \"" + text.substr(i, end - i) + "\", which the menu font has not (space to `)";
+    size_t end = i;
+    return "holds " + host::CharacterName(host::NextCodePoint(text, end)) +
+           ", which the menu font has not (space to `)";
   }
   return "";
 }
@@ -33,6 +35,7 @@ std::string FontTextProblem(const std::string& text, int limit) {
 IssueArtWords ArtWordsOf(const manifest::Manifest& m) {
   IssueArtWords words;
   words.title = m.magazine;
+  words.ball_letters = m.ball_letters;
   words.issue_line = m.issue + " - " + m.month;
   if (!m.boards.empty()) {
     words.board_name = m.boards[0].first;
@@ -59,6 +62,9 @@ std::vector<std::string> ArtWordsProblems(const IssueArtWords& words) {
     if (!problem.empty()) problems.push_back(what + " " + problem);
   };
   check("the title \"" + words.title + "\"", TitleProblem(words.title));
+  if (!words.ball_letters.empty()) {
+    check("the ball letters \"" + words.ball_letters + "\"", TitleProblem(words.ball_letters));
+  }
   check("the issue line", FontTextProblem(words.issue_line, kMaxIssueLine));
   const std::string name = Trimmed(words.board_name);
   const size_t space = name.rfind(' ');
@@ -74,6 +80,23 @@ std::vector<std::string> ArtWordsProblems(const IssueArtWords& words) {
     check("an advert line", FontTextProblem(line, kMaxAdvertLine));
   check("the advert's motto", FontTextProblem(words.advert_motto, kMaxAdvertMotto));
   return problems;
+}
+
+std::vector<std::string> StalePictures(const ArtFolder& art, const IssueArtWords& words) {
+  const Fonts fonts{art.glyphs[0], art.glyphs[1]};
+  const std::pair<const char*, IndexedImage> drawn[] = {
+      {"background.png", MakeBackground(fonts, words)},
+      {"intro_logo.png", MakeIntroLogo(words)},
+      {"advert.png", MakeAdvert(fonts, words)}};
+  const IndexedImage* found[] = {&art.background, &art.intro, &art.advert};
+  std::vector<std::string> stale;
+  for (size_t i = 0; i < std::size(drawn); ++i) {
+    if (found[i]->palette == drawn[i].second.palette &&
+        found[i]->pixels != drawn[i].second.pixels) {
+      stale.push_back(drawn[i].first);
+    }
+  }
+  return stale;
 }
 
 bool WriteIssueArt(const IssueArtWords& words, const std::string& art_folder, std::string& error) {

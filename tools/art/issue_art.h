@@ -20,6 +20,7 @@
 
 struct IssueArtWords {
   std::string title;                      // A..Z, 0..9, spaces (title_letters.h)
+  std::string ball_letters;               // the balls' letters; empty: the title's first three
   std::string issue_line;                 // under the emblem
   std::string board_name;                 // the advert's big lettering
   std::string board_phone;                // after "BBS"; may be empty
@@ -38,6 +39,13 @@ inline constexpr int kMaxAdvertMotto = 44;    // the screen's width
 
 IssueArtWords ArtWordsOf(const manifest::Manifest& m);
 std::vector<std::string> ArtWordsProblems(const IssueArtWords& words);
+
+// The pictures of the art folder (background.png, intro_logo.png,
+// advert.png) that artgen drew for other words than these: each has the
+// palette the generator gives it and other pixels than it draws now. A
+// picture of the editor's own, with a palette of its own, is never named.
+struct ArtFolder;
+std::vector<std::string> StalePictures(const ArtFolder& art, const IssueArtWords& words);
 
 // False with `error` at the first broken word or file that cannot be read
 // or written.

@@ -4,15 +4,19 @@
 #include <sstream>
 #include <vector>
 
+#include "host/read_file.h"
+
 namespace {
 
 // The file's lines without trailing carriage returns.
+// (At most 1 MiB: far more than any font or ball file.)
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open";
+  std::string text;
+  if (!host::ReadFile(path, text, 1 << 20)) {
+    error = path + ": cannot be read";
     return false;
   }
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

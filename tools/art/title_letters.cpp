@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "host/cp437.h"
+
 namespace {
 
 // Distance from point p to segment ab.
@@ -259,8 +261,8 @@ struct Layout {
 
 // The style's letter width per pixel of height.
 float LetterPerRow(const TitleStyle& style) {
-  return (float(style.width) - float(style.height) * style.shear - 2.0f * float(style.gap)) /
-         3.0f / float(style.height);
+  return (float(style.width) - float(style.height) * style.shear - 2.0f * float(style.gap)) / 3.0f /
+         float(style.height);
 }
 
 // Every way of breaking the words into 1..kMaxTitleLines lines, each at the
@@ -319,10 +321,12 @@ std::string TitleProblem(const std::string& title) {
   if (title.size() > size_t(kMaxTitleLength))
     return "is " + std::to_string(title.size()) + " characters long (at most " +
            std::to_string(kMaxTitleLength) + ")";
-  for (char c : title) {
-    const int u = std::toupper(static_cast<unsigned char>(c));
+  for (size_t pos = 0; pos < title.size();) {
+    const char32_t c = host::NextCodePoint(title, pos);
+    const char32_t u = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     if (u != ' ' && !(u >= 'A' && u <= 'Z') && !(u >= '0' && u <= '9'))
-      return std::string("holds \"") + c + "\" (letters A to Z, digits and spaces only)";
+      return "holds " + host::CharacterName(c) +
+             ", which the pictures cannot draw (letters A to Z, digits and spaces only)";
   }
   if (Words(title).empty()) return "has no letter";
   return "";
@@ -343,7 +347,8 @@ TitleArt LayOutTitle(const std::string& title, const TitleStyle& style, int box_
   TitleArt art;
   std::vector<Mask> masks;
   for (const std::string& line : layout.lines) {
-    const float width = Advances(line) * letter + float(line.size() - 1) * gap + float(h) * style.shear;
+    const float width =
+        Advances(line) * letter + float(line.size() - 1) * gap + float(h) * style.shear;
     masks.push_back(LineMask(line, int(std::lround(width)), h, stroke, gap, style.shear));
     art.mask.width = std::max(art.mask.width, masks.back().width);
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/cp437.h"
 #include "host/parse_number.h"
+#include "issue_text.h"
 
 bool ArticleRuleOfFile(std::string_view name, ArticleRule& rule, std::string& error) {
   const bool page = name.ends_with(".txt");
@@ -27,12 +29,6 @@ bool ArticleRuleOfFile(std::string_view name, ArticleRule& rule, std::string& er
 }
 
 namespace {
-
-// The page font has glyphs for space to the grave accent after upper-casing.
-bool PageFontDraws(uint8_t ch) {
-  const uint8_t upper = (ch >= 'a' && ch <= 'z') ? uint8_t(ch - 32) : ch;
-  return upper >= 32 && upper <= 96;
-}
 
 bool Fail(std::string& error, int line, const std::string& what) {
   error = "line " + std::to_string(line) + ": " + what;
@@ -91,8 +87,14 @@ bool BuildArticleBlock(const ArticleRule& rule, std::string_view source, std::st
       continue;
     }
     if (rule.kind == ArticleKind::Page) {
-      if (!PageFontDraws(ch)) {
-        return Fail(error, line, "byte " + std::to_string(ch) + " has no glyph in the page font");
+      if (!FontDraws(ch)) {
+        size_t end = i;
+        const char32_t c = host::NextCodePoint(source, end);
+        return Fail(
+            error, line,
+            "column " + std::to_string(width + 1) + ": " +
+                (c == host::kBadCodePoint ? "a byte that is not UTF-8" : host::CharacterName(c)) +
+                " cannot be drawn (" + kFontRange + ")");
       }
       if (++width > PageWidthChars) {
         return Fail(error, line, "wider than " + std::to_string(PageWidthChars) + " characters");

@@ -1,6 +1,7 @@
-// articlec [--lines CODE=N]... out.cpp FILE...: the C++ source of the
-// issue's article blocks (content/article_data.h), one for each FILE, the
-// page code and kind taken from its name (article_rules.h). A code given
+// articlec [--lines CODE=N]... out.cpp ISSUE-DIR: the C++ source of the
+// issue's article blocks (content/article_data.h), one for each article
+// and screen of the issue's folder (issue_folder.h), the page code and kind
+// taken from its name (article_rules.h). A code given
 // twice, or a file that breaks a rule, stops the build with its name, line
 // and the rule. --lines fixes a code's line count (the shipped issue's
 // proofs); that code must be among the files.
@@ -16,7 +17,7 @@
 
 #include "article_rules.h"
 #include "host/parse_number.h"
-#include "host/read_file.h"
+#include "issue_text.h"
 #include "tool_fail.h"
 
 namespace {
@@ -27,7 +28,12 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: articlec [--lines CODE=N]... out.cpp <issue dir>\n"
+    "Compiles the issue's articles and screens into the program's article blocks.\n";
+
 int main(int argc, char** argv) {
+  if (ToolHelp(argc, argv, kUsage)) return 0;
   std::map<int64_t, int64_t> line_counts;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
@@ -46,11 +52,15 @@ int main(int argc, char** argv) {
       paths.push_back(arg);
     }
   }
-  if (paths.size() < 2) return Fail("usage: articlec [--lines CODE=N]... out.cpp FILE...");
+  if (paths.size() != 2) return Fail(kUsage);
+  IssueFolder folder;
+  if (!WalkForTool(paths[1], folder)) return 1;
+  std::vector<const IssueFile*> files = folder.Of(FileKind::kArticle);
+  for (const IssueFile* screen : folder.Of(FileKind::kScreen)) files.push_back(screen);
   std::map<int, std::string> seen;
   std::map<int, std::string> blocks;  // in code order, whatever the order of the files
-  for (size_t i = 1; i < paths.size(); ++i) {
-    const std::string& path = paths[i];
+  for (const IssueFile* file : files) {
+    const std::string path = file->path.string();
     ArticleRule rule;
     std::string error;
     if (!ArticleRuleOfFile(std::filesystem::path(path).filename().string(), rule, error)) {
@@ -63,7 +73,13 @@ int main(int argc, char** argv) {
       rule.line_count = int(fixed->second);
     }
     std::string source;
-    if (!host::ReadFile(path, source)) return Fail("cannot read " + path);
+    std::vector<Diagnostic> problems;
+    const bool read = rule.kind == ArticleKind::Screen ? ReadScreenBytes(*file, source, problems)
+                                                       : ReadIssueText(*file, source, problems);
+    if (!read) {
+      PrintDiagnostics(stderr, problems);
+      return 1;
+    }
     if (!BuildArticleBlock(rule, source, blocks[rule.code], error)) {
       return Fail(path + ": " + error);
     }

@@ -14,8 +14,14 @@
 #include "module.h"
 #include "song.h"
 #include "starter_song.h"
+#include "tool_fail.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: composer OUT.mod | composer --starter OUT.mod | composer --check FILE\n"
+      "Writes the issue's tune or a starter issue's as a module, or lists every rule\n"
+      "of the player a module breaks.\n";
+  if (ToolHelp(argc, argv, kUsage)) return 0;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "--check") {
     std::vector<uint8_t> bytes;
@@ -31,8 +37,7 @@ int main(int argc, char** argv) {
   }
   const bool starter = args.size() == 2 && args[0] == "--starter";
   if (args.size() != 1 && !starter) {
-    std::fprintf(stderr,
-                 "usage: composer OUT.mod | composer --starter OUT.mod | composer --check FILE\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   const std::vector<uint8_t> bytes =
@@ -42,6 +47,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string& path = args.back();
+  if (path.starts_with("-")) {
+    std::fprintf(stderr, "%s", kUsage);
+    return 2;
+  }
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) {

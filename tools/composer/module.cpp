@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -50,8 +51,25 @@ std::string EffectProblem(uint8_t effect, uint8_t parameter, int song_length) {
       return parameter == 0 ? "" : "pattern break to a row other than 0";
     case 0xF:
       return parameter >= 1 && parameter <= 0x1F ? "" : "set speed outside 01..1F (tempo)";
-    default:
-      return Format("effect %X, which our player does not know", effect);
+    default: {
+      constexpr const char* kNames[16] = {"arpeggio",
+                                          "portamento up",
+                                          "portamento down",
+                                          "tone portamento",
+                                          "vibrato",
+                                          "tone portamento and volume slide",
+                                          "vibrato and volume slide",
+                                          "tremolo",
+                                          "panning",
+                                          "sample offset",
+                                          "volume slide",
+                                          "position jump",
+                                          "set volume",
+                                          "pattern break",
+                                          "extended (Exy)",
+                                          "set speed"};
+      return Format("effect %X (%s), which the player does not play", effect, kNames[effect]);
+    }
   }
 }
 
@@ -158,6 +176,20 @@ std::vector<std::string> CheckModule(const std::vector<uint8_t>& bytes) {
         Format("patterns and samples end at %zu, the file at %zu", data_offset, bytes.size()));
   }
 
+  // A fault of the notes is named once, with how often it comes and where
+  // first: a song in a tracker's habits breaks one rule hundreds of times.
+  std::vector<std::pair<std::string, std::string>> faults;  // (fault, where first)
+  std::vector<int> counts;
+  const auto fault = [&](const std::string& where, const std::string& what) {
+    for (size_t f = 0; f < faults.size(); ++f) {
+      if (faults[f].first == what) {
+        ++counts[f];
+        return;
+      }
+    }
+    faults.push_back({what, where});
+    counts.push_back(1);
+  };
   for (int p = 0; p < pattern_count; ++p) {
     for (int row = 0; row < kRowsPerPattern; ++row) {
       for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -169,20 +201,22 @@ std::vector<std::string> CheckModule(const std::vector<uint8_t>& bytes) {
         const int sample = (bytes[at] & 0x10) | bytes[at + 2] >> 4;
         const uint8_t effect = bytes[at + 2] & 0x0F;
         const uint8_t parameter = bytes[at + 3];
-        if ((bytes[at] & 0xE0) != 0) problems.push_back(where + ": bits 5..7 of the note set");
+        if ((bytes[at] & 0xE0) != 0) fault(where, "bits 5..7 of a note set");
         if (period != 0 && !IsStandardPeriod(period)) {
-          problems.push_back(where +
-                             Format(": period %d is not a standard one (113..856)", period));
+          fault(where, Format("period %d is not a standard one (113..856)", period));
         }
         if (sample != 0 && !has_data[size_t(sample)]) {
-          problems.push_back(where + Format(": sample %d is empty", sample));
+          fault(where, Format("sample %d is empty", sample));
         }
         const std::string effect_problem = EffectProblem(effect, parameter, song_length);
-        if (!effect_problem.empty()) {
-          problems.push_back(where + Format(": %X%02X: ", effect, parameter) + effect_problem);
-        }
+        if (!effect_problem.empty()) fault(where, effect_problem);
       }
     }
+  }
+  for (size_t f = 0; f < faults.size(); ++f) {
+    problems.push_back(faults[f].first +
+                       (counts[f] == 1 ? ", at " : Format(": %d times, first at ", counts[f])) +
+                       faults[f].second);
   }
   return problems;
 }

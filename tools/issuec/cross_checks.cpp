@@ -97,14 +97,15 @@ std::string ReviewWords(const IssueFiles& issue, const uint8_t* record) {
   return Collapse(words);
 }
 
+constexpr const char* kNumberWords[] = {"one",     "two",       "three",    "four",     "five",
+                                        "six",     "seven",     "eight",    "nine",     "ten",
+                                        "eleven",  "twelve",    "thirteen", "fourteen", "fifteen",
+                                        "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+
 // "one" .. "twenty" as a number, -1 for any other word.
 int NumberWord(const std::string& word) {
-  static const char* const kWords[] = {"one",     "two",       "three",    "four",     "five",
-                                       "six",     "seven",     "eight",    "nine",     "ten",
-                                       "eleven",  "twelve",    "thirteen", "fourteen", "fifteen",
-                                       "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
   for (int i = 0; i < 20; ++i) {
-    if (word == kWords[i]) return i + 1;
+    if (word == kNumberWords[i]) return i + 1;
   }
   return -1;
 }
@@ -146,8 +147,9 @@ std::string Differs(const std::string& where, const char* what, const std::strin
 
 }  // namespace
 
-std::string CheckDeductionsStated(const IssueFiles& issue) {
+std::string CheckDeductionsStated(const IssueFiles& issue, int* review) {
   for (size_t n = 0; n < RecordCount(issue); ++n) {
+    if (review) *review = int(n);
     const uint8_t* record = Record(issue, n);
     const std::string words = ReviewWords(issue, record);
     const struct {
@@ -163,11 +165,19 @@ std::string CheckDeductionsStated(const IssueFiles& issue) {
       const int stated = SumStated(words, fact.phrase, bad);
       if (stated < 0) return Title(issue, n) + ": cannot count \"" + bad + "\"";
       if (stated != fact.expected) {
+        const int e = fact.expected;
+        const std::string wanted = e == 0 ? std::string("name no points ") + fact.phrase
+                                   : e <= 20
+                                       ? "say \"" + std::string(kNumberWords[e - 1]) +
+                                             (e == 1 ? " point " : " points ") + fact.phrase +
+                                             "\" (in words), once or in parts that add up to it"
+                                       : std::string("keep ") + fact.field + " within 20";
         return Title(issue, n) + ": the text names " + std::to_string(stated) + " points " +
-               fact.phrase + ", " + fact.field + " is " + std::to_string(fact.expected);
+               fact.phrase + ", but " + fact.field + " is " + std::to_string(e) + ": " + wanted;
       }
     }
   }
+  if (review) *review = -1;
   return "";
 }
 

@@ -21,6 +21,7 @@
 
 #include "issue_source.h"
 
-std::string CheckDeductionsStated(const IssueFiles& issue);
+// `review`, when given, is set to the record that disagrees (-1 for none).
+std::string CheckDeductionsStated(const IssueFiles& issue, int* review = nullptr);
 std::string CheckBible(std::string_view bible, const IssueFiles& issue);
 std::string CheckReleaseTable(std::string_view article, const IssueFiles& issue);

@@ -11,7 +11,7 @@
 #include "embedded/blobs.h"
 #include "host/cp437.h"
 #include "host/parse_number.h"
-#include "host/read_file.h"
+#include "issue_text.h"
 #include "vga/text_escapes.h"
 
 const FieldInfo kFields[kFieldCount] = {
@@ -43,8 +43,29 @@ const FieldInfo kFields[kFieldCount] = {
 
 namespace {
 
-std::string Where(const SourceFile& file, int line) {
-  return file.name + ":" + std::to_string(line) + ": ";
+std::string Where(const SourceFile& file, int line, int column = 0) {
+  return file.name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+// Every character of a UTF-8 text the menu font cannot draw, at its column
+// (from 1); the colour escapes "~1" and "~4" of a text line are skipped.
+void UndrawnCharacters(const SourceFile& file, int line, std::string_view utf8, int first_column,
+                       bool escapes, const std::string& what, std::vector<std::string>& problems) {
+  int column = first_column;
+  for (size_t pos = 0; pos < utf8.size(); ++column) {
+    if (escapes && utf8[pos] == '~' && pos + 1 < utf8.size() &&
+        (utf8[pos + 1] == '1' || utf8[pos + 1] == '4')) {
+      pos += 2;
+      ++column;
+      continue;
+    }
+    const char32_t c = host::NextCodePoint(utf8, pos);
+    uint8_t byte = 0;
+    if (c != host::kBadCodePoint && host::Cp437ForUnicode(c, byte) && !FontDraws(byte)) {
+      problems.push_back(Where(file, line, column) + what + ": " + host::CharacterName(c) +
+                         " cannot be drawn (" + kFontRange + ")");
+    }
+  }
 }
 
 void PutNumber(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
@@ -89,7 +110,8 @@ struct Review {
 };
 
 std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string_view line,
-                            bool (&seen)[kFieldCount], const TableCounts& counts, Review& review) {
+                            bool (&seen)[kFieldCount], const TableCounts& counts, Review& review,
+                            std::vector<std::string>& undrawn) {
   const std::string where = Where(file, line_number);
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos)
@@ -109,11 +131,14 @@ std::string ParseHeaderLine(const SourceFile& file, int line_number, std::string
     std::string text;
     std::string error;
     if (!Utf8ToCp437(value, text, error)) return where + field.key + ": " + error;
+    if (text.empty() && index == 0) return where + "the game name is empty (the page's title)";
     if (int64_t(text.size()) > field.limit) {
       return where + field.key + " is " + std::to_string(text.size()) + " characters, capacity " +
              std::to_string(field.limit);
     }
     PutString(review.record, field.offset, text);
+    UndrawnCharacters(file, line_number, value, int(line.size() - value.size()) + 1, false,
+                      field.key, undrawn);
     return "";
   }
   const int64_t limit = FieldLimit(field, counts);
@@ -160,9 +185,12 @@ void ParseReview(const SourceFile& file, const TableCounts& counts, Review& revi
   size_t i = 0;
   std::vector<std::string_view> broken_keys;  // of the lines that could not be read
   for (; i < lines.size() && !lines[i].empty(); ++i) {
-    const std::string error = ParseHeaderLine(file, int(i + 1), lines[i], seen, counts, review);
+    std::vector<std::string> undrawn;
+    const std::string error =
+        ParseHeaderLine(file, int(i + 1), lines[i], seen, counts, review, undrawn);
     if (!error.empty()) broken_keys.push_back(lines[i].substr(0, lines[i].find(':')));
     add(error);
+    for (const std::string& u : undrawn) add(u);
   }
   for (int f = 0; f < kFieldCount; ++f) {
     if (!seen[f]) add(Where(file, 0) + "field \"" + kFields[f].key + "\" is missing");
@@ -185,8 +213,12 @@ void ParseReview(const SourceFile& file, const TableCounts& counts, Review& revi
     std::string stored;
     int width = 0;
     const std::string error = ConvertTextLine(lines[k], stored, width);
+    std::vector<std::string> undrawn;
+    if (error.empty()) UndrawnCharacters(file, int(k + 1), lines[k], 1, true, "the text", undrawn);
     if (!error.empty()) {
       add(where + error);
+    } else if (!undrawn.empty()) {
+      for (const std::string& u : undrawn) add(u);
     } else if (width > kVisibleColumns) {
       add(where + "line has " + std::to_string(width) + " visible characters, at most " +
           std::to_string(kVisibleColumns));
@@ -221,9 +253,8 @@ bool Utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
   if (!host::Utf8ToCp437(utf8, out, error)) return false;
   for (const char byte : out) {
     if (uint8_t(byte) == kColourEscape || uint8_t(byte) == kStyleEscape) {
-      char hex[16] = {};
-      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(host::kCp437[uint8_t(byte)]));
-      error = std::string("character ") + hex + " is not a printable code page 437 character";
+      error = "character " + host::CharacterName(host::kCp437[uint8_t(byte)]) +
+              " is not a printable code page 437 character";
       return false;
     }
   }
@@ -247,22 +278,15 @@ const FieldInfo& FieldByKey(std::string_view key) {
   return kFields[0];
 }
 
-std::string ReadReviewFolder(const std::string& dir, std::vector<SourceFile>& sources) {
+bool ReadReviews(const IssueFolder& folder, std::vector<SourceFile>& sources,
+                 std::vector<Diagnostic>& problems) {
   sources.clear();
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name[0] >= '0' && name[0] <= '9') files.push_back(entry.path());
-  }
-  if (ec) return dir + ": " + ec.message();
-  std::sort(files.begin(), files.end());
-  for (const auto& path : files) {
+  for (const IssueFile* file : folder.Of(FileKind::kReview)) {
     std::string text;
-    if (!host::ReadFile(path, text)) return path.string() + ": cannot read";
-    sources.push_back({path.string(), text});
+    if (!ReadIssueText(*file, text, problems)) return false;
+    sources.push_back({file->path.string(), text});
   }
-  return "";
+  return true;
 }
 
 std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,

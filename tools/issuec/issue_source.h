@@ -15,7 +15,8 @@
 // little-endian numbers, length byte + fixed-capacity strings, unused bytes
 // zero) and vokissue.txt (60-byte lines padded with spaces); the records'
 // texts stand back to back in record order. A broken rule gives one message
-// "file:line: what is wrong" (line 0 when it concerns the whole file).
+// "file:line:column: what is wrong" (0 when it concerns the whole file or
+// line). Every character of the texts must be one the menu font draws.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 
 #include "content/issue_files.h"
 #include "issue_data.h"
+#include "issue_folder.h"
 
 // The program's record and line (content/issue_files.h).
 constexpr int kRecordSize = int(sizeof(ReviewRecord));
@@ -78,15 +80,17 @@ struct IssueFiles {
   std::vector<uint8_t> text;
 };
 
-// The review sources of a folder: the files whose names begin with a digit,
-// in name order. Returns an empty string on success, else what went wrong.
-std::string ReadReviewFolder(const std::string& dir, std::vector<SourceFile>& sources);
+// The review sources of an issue's folder (its walk, issue_folder.h), in
+// name order, each read by the kit's one reader (UTF-8, CR LF and a
+// byte-order mark taken). False, with what went wrong, when one cannot.
+bool ReadReviews(const IssueFolder& folder, std::vector<SourceFile>& sources,
+                 std::vector<Diagnostic>& problems);
 
 // Returns an empty string on success, else the first broken rule.
 std::string CompileIssue(const std::vector<SourceFile>& sources, const IssueLimits& limits,
                          IssueFiles& out);
 
-// Every broken rule of one review source, each "file:line: message", in
+// Every broken rule of one review source, each "file:line:column: message", in
 // the order of its lines (CompileIssue stops at the first).
 std::vector<std::string> ReviewProblems(const SourceFile& file, const TableCounts& counts = {});
 

@@ -1,10 +1,10 @@
 // issuec: compiles the review sources into the issue's index and text files.
 //
 //   issuec [--lines N] [--records N] [--bible FILE] [--release-table FILE]
-//          <source dir> <vokissue.idx> <vokissue.txt>
+//          <issue dir> <vokissue.idx> <vokissue.txt>
 //
-// The sources are the files of the folder whose names begin with a digit,
-// taken in name order; file order is record order. --lines and --records
+// The sources are the reviews of the issue's folder, reviews/NN-*.txt
+// (issue_folder.h), taken in name order; file order is record order. --lines and --records
 // give the expected total of text lines and the expected number of
 // reviews; --bible and --release-table name the issue's bible and the
 // article with the table of its releases, whose facts about the reviews
@@ -21,6 +21,7 @@
 #include "host/parse_number.h"
 #include "host/read_file.h"
 #include "issue_source.h"
+#include "issue_text.h"
 #include "tool_fail.h"
 
 namespace {
@@ -37,7 +38,13 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: issuec [--lines N] [--records N] [--bible FILE] [--release-table FILE] "
+    "<issue dir> <out.idx> <out.txt>\n"
+    "Compiles the reviews of the issue's folder into its index and text files.\n";
+
 int main(int argc, char** argv) {
+  if (ToolHelp(argc, argv, kUsage)) return 0;
   IssueLimits limits;
   std::string bible_path, table_path;
   std::vector<std::string> paths;
@@ -53,14 +60,15 @@ int main(int argc, char** argv) {
       paths.push_back(arg);
     }
   }
-  if (paths.size() != 3) {
-    return Fail(
-        "usage: issuec [--lines N] [--records N] [--bible FILE] [--release-table FILE] "
-        "<source dir> <out.idx> <out.txt>");
-  }
+  if (paths.size() != 3) return Fail(kUsage);
+  IssueFolder folder;
+  if (!WalkForTool(paths[0], folder)) return 1;
   std::vector<SourceFile> sources;
-  const std::string read_error = ReadReviewFolder(paths[0], sources);
-  if (!read_error.empty()) return Fail(read_error);
+  std::vector<Diagnostic> problems;
+  if (!ReadReviews(folder, sources, problems)) {
+    PrintDiagnostics(stderr, problems);
+    return 1;
+  }
   IssueFiles issue;
   const std::string error = CompileIssue(sources, limits, issue);
   if (!error.empty()) return Fail(error);

@@ -16,8 +16,26 @@
 // step (named on stderr).
 #include <filesystem>
 
+//
+// The build folder must be new, empty or the folder of an earlier build
+// (it holds the mark kBuildMark); any other is refused, nothing touched. The
+// compilers' output is shown with `verbose` only, else kept in
+// `out/build.log` and its end shown when a step fails.
+struct BuildOptions {
+  bool native_only = false;
+  bool verbose = false;
+};
 int BuildIssue(const std::filesystem::path& engine_dir, const std::filesystem::path& issue_dir,
-               const std::filesystem::path& out, bool native_only);
+               const std::filesystem::path& out, BuildOptions options);
+
+// After a change of the issue's files: vok built again in `out`, the
+// folder of an earlier BuildIssue (CMake sees what changed), and with
+// `archive` the archive written again. False (said on stderr) when a step
+// fails.
+bool RebuildIssue(const std::filesystem::path& out, BuildOptions options, bool archive);
+
+// The file a build folder of vok-kit holds.
+inline constexpr const char* kBuildMark = "vok-kit-build.txt";
 
 // The build folder when none is given: the issue's folder's path with
 // "-build" added, beside it ("pulse/" gives "pulse-build", not a folder

@@ -1,6 +1,6 @@
 #include "new_issue.h"
 
-#include <unistd.h>
+#include <signal.h>
 
 #include <cctype>
 #include <cstdio>
@@ -11,7 +11,6 @@
 
 #include "build_issue.h"
 #include "host/output_file.h"
-#include "host/read_file.h"
 #include "issue_art.h"
 #include "manifest.h"
 #include "starter_song.h"
@@ -26,7 +25,6 @@ constexpr std::string_view kTitleMark = "@TITLE@";
 // word in capitals, as much of it as the keyboard buffer takes.
 constexpr std::string_view kSignatureMark = "@SIGNATURE@";
 // The menu font the generators read, and the files they draw (issue_art.h).
-constexpr const char* kArtFonts[] = {"glyphs-5x5.txt", "glyphs-6x6.txt"};
 constexpr const char* kDrawnArt[] = {"background.png", "intro_logo.png", "advert.png", "balls.txt"};
 
 std::string Replaced(std::string text, std::string_view mark, const std::string& by) {
@@ -54,51 +52,53 @@ std::string FileBytes(const std::vector<std::pair<std::string, std::string>>& fi
   return "";
 }
 
-// The pictures and balls drawn for the starter's words (issue_art.h),
-// added to `files`. The generators write their files themselves, so they
-// draw into a private folder first (with the menu font they read), and
-// their bytes go into the new folder with the rest.
-bool DrawArt(std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+// The words the pictures draw, from the starter's manifest.
+bool ArtWords(const std::vector<std::pair<std::string, std::string>>& files, IssueArtWords& words,
+              std::string& error) {
   manifest::Manifest m;
   std::vector<manifest::Diagnostic> problems;
   if (!manifest::ReadManifest("issue.txt", FileBytes(files, "issue.txt"), m, problems)) {
     error = problems.empty() ? "the manifest cannot be read" : problems.front().Text();
     return false;
   }
-  const fs::path scratch =
-      fs::temp_directory_path() / ("vok-kit-new-" + std::to_string(::getpid()));
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
-  bool drawn = fs::create_directories(scratch, ignored);
-  for (const char* font : kArtFonts) {
-    drawn = drawn && host::WriteOutput((scratch / font).string(),
-                                       {FileBytes(files, std::string("art/") + font)}, error);
-  }
-  drawn = drawn && WriteIssueArt(ArtWordsOf(m), scratch.string(), error);
-  for (const char* name : kDrawnArt) {
-    std::string bytes;
-    drawn = drawn && host::ReadFile(scratch / name, bytes);
-    if (drawn) files.emplace_back(std::string("art/") + name, bytes);
-  }
-  fs::remove_all(scratch, ignored);
-  if (!drawn && error.empty()) error = "cannot draw the art in " + scratch.string();
-  return drawn;
+  words = ArtWordsOf(m);
+  return true;
 }
 
-// The folder's files, name and bytes: the templates with the title, then
-// the pictures drawn for it and the starter's song (starter_song.h).
-bool StarterContents(const std::string& title,
-                     std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+// Ctrl+C, a closed terminal or a kill while the folder is written is held
+// back until it is whole, and then undoes it: the folder is made whole or
+// not at all.
+struct HeldSignals {
+  sigset_t held{}, before{};
+  HeldSignals() {
+    sigemptyset(&held);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
+    sigprocmask(SIG_BLOCK, &held, &before);
+  }
+  bool Arrived() const {
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      if (sigismember(&pending, s)) return true;
+    }
+    return false;
+  }
+  ~HeldSignals() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+};
+
+// The folder's files, name and bytes: the templates with the title and the
+// starter's song (starter_song.h); the pictures are drawn into the folder.
+void StarterContents(const std::string& title,
+                     std::vector<std::pair<std::string, std::string>>& files) {
   for (size_t i = 0; i < kStarterFileCount; ++i) {
     const StarterFile& file = kStarterFiles[i];
     files.emplace_back(
         file.name,
         WithTitle(std::string(reinterpret_cast<const char*>(file.bytes), file.size), title));
   }
-  if (!DrawArt(files, error)) return false;
   const std::vector<uint8_t> song = ComposeStarterSong();
   files.emplace_back("music/vok.mod", std::string(song.begin(), song.end()));
-  return true;
 }
 
 // Removes what a failed NewIssue made: the files, then the folders that
@@ -146,7 +146,9 @@ NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
   }
   std::string reason;
   std::vector<std::pair<std::string, std::string>> files;
-  if (!StarterContents(title, files, reason)) {
+  IssueArtWords words;
+  StarterContents(title, files);
+  if (!ArtWords(files, words, reason)) {
     std::fprintf(stderr, "vok-kit: cannot make the starter: %s\n", reason.c_str());
     return NewIssueResult::kFailed;
   }
@@ -171,11 +173,21 @@ NewIssueResult NewIssue(const fs::path& dir, std::string_view title_text) {
     Undo(made_files, made_folders);
     return NewIssueResult::kFailed;
   };
+  const HeldSignals held;
   for (const auto& [name, bytes] : files) {
     const fs::path path = dir / name;
     if (!make_folders(path.parent_path())) return fail(path.parent_path(), error.message());
     if (!host::WriteOutput(path.string(), {bytes}, reason)) return fail(path, reason);
     made_files.push_back(path);
+  }
+  // The pictures and balls, drawn for the title with the menu font written
+  // above.
+  for (const char* name : kDrawnArt) made_files.push_back(dir / "art" / name);
+  if (!WriteIssueArt(words, (dir / "art").string(), reason)) return fail(dir / "art", reason);
+  if (held.Arrived()) {
+    Undo(made_files, made_folders);
+    std::fprintf(stderr, "vok-kit: interrupted; nothing written\n");
+    return NewIssueResult::kFailed;
   }
   std::printf(
       "vok-kit: wrote the starter issue \"%s\" into %s\n"

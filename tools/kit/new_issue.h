@@ -38,5 +38,8 @@ enum class NewIssueResult { kWritten = 0, kFailed = 1, kRefused = 2 };
 // pictures, and says on stdout what to do next. Refused (with the reason on
 // stderr, nothing touched) for a folder that exists and is not empty, a
 // path that is no folder, or a title StarterTitleProblem refuses; failed
-// when a file cannot be made, and then what it wrote is removed again.
+// when a file cannot be made, and then what it wrote is removed again; so
+// too when Ctrl+C, a closed terminal or a kill arrives while it writes
+// (held back until the folder is whole, then undoing it). It needs no
+// temporary folder.
 NewIssueResult NewIssue(const std::filesystem::path& dir, std::string_view title);

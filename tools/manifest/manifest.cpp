@@ -4,13 +4,10 @@
 
 #include "host/cp437.h"
 #include "host/parse_number.h"
+#include "issue_text.h"
 #include "menu/menu_actions.h"
 
 namespace manifest {
-
-std::string Diagnostic::Text() const {
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-}
 
 namespace {
 
@@ -89,6 +86,18 @@ bool Cp437Field(Reader& r, const Field& f, const char* what, size_t limit, std::
   return true;
 }
 
+// A Cp437Field that the menu font draws: a menu's text or a name it shows.
+bool FontField(Reader& r, const Field& f, const char* what, size_t limit, std::string& out) {
+  if (!Cp437Field(r, f, what, limit, out)) return false;
+  for (const char ch : out) {
+    if (!FontDraws(uint8_t(ch))) {
+      FontProblems(f.text, r.file, r.line, f.column, what, r.problems);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool NumberField(Reader& r, const Field& f, const char* what, int64_t min, int64_t max,
                  int64_t& value) {
   if (host::ParseNumber(f.text, min, max, value)) return true;
@@ -144,6 +153,7 @@ void ReadItem(Reader& r, std::string_view where, const std::vector<Field>& field
   ItemEntry item;
   item.menu = int(menu);
   item.slot = int(slot);
+  item.line = r.line;
   for (const ItemEntry& other : m.items) {
     if (other.menu == item.menu && other.slot == item.slot) {
       r.Problem(key_column, "item " + std::string(where) + " is given twice");
@@ -152,7 +162,7 @@ void ReadItem(Reader& r, std::string_view where, const std::vector<Field>& field
   }
   // From here on a broken item still holds its slot, so that its menu's
   // count is not reported as well.
-  if (!Cp437Field(r, fields[0], "an item's text", kMaxItemText, item.text)) {
+  if (!FontField(r, fields[0], "an item's text", kMaxItemText, item.text)) {
     m.items.push_back(item);
     return;
   }
@@ -175,7 +185,7 @@ void ReadItem(Reader& r, std::string_view where, const std::vector<Field>& field
       }
       item.argument = uint8_t(n);
       if (a.action != kActionSubmenu) {
-        m.pages.push_back({int(n), r.line, number.column, a.action});
+        m.pages.push_back({int(n), r.line, number.column, a.action, item.menu, item.slot});
       }
     }
     if (name == "reviews" && (item.menu != 1 || item.slot != 1)) {
@@ -203,6 +213,12 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
   int count_lines[kLastStaticMenu + 1] = {};
   m.groups.resize(1);
   m.types.resize(1);
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    r.Problem(0,
+              "is empty: a manifest lists the issue's facts, groups, types, menus and "
+              "credits (`vok-kit new` writes one to start from)");
+    return false;
+  }
   for (size_t start = 0; start < text.size() || start == 0;) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -236,19 +252,18 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
       }
       // The magazine, issue and month stand as they are in the desktop entry,
       // the package's XML, the Windows resources and the build's lists.
-      if (const size_t bad = v.find_first_of("\"&<>\\;"); f <= 2 && bad != std::string::npos) {
+      if (const size_t bad = v.find_first_of("\"&<>\\;[]"); f <= 2 && bad != std::string::npos) {
         r.Problem(fields[0].column + int(bad),
-                  "\"" + key + "\" may not hold '" + v[bad] + "' (none of \" & < > \\ ;)");
+                  "\"" + key + "\" may not hold '" + v[bad] + "' (none of \" & < > \\ ; [ ])");
       }
       if (f == 3 && !(v.size() == 7 && v[4] == '-' &&
                       v.find_first_not_of("0123456789-") == std::string::npos)) {
         r.Problem(fields[0].column, "\"month iso\" is written YYYY-MM");
       }
-      if (f == 6 && (v.size() > size_t(kMaxSignatureLength) ||
-                     v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") !=
-                         std::string::npos)) {
-        r.Problem(fields[0].column, "the signature is 1 to " +
-                                        std::to_string(kMaxSignatureLength) +
+      if (f == 6 &&
+          (v.size() > size_t(kMaxSignatureLength) ||
+           v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)) {
+        r.Problem(fields[0].column, "the signature is 1 to " + std::to_string(kMaxSignatureLength) +
                                         " capital letters or digits (the keyboard buffer's "
                                         "15 keys hold them between dots)");
       }
@@ -259,8 +274,8 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
       GroupEntry g;
       int64_t preset = 0;
       if (!FieldCount(r, fields, 2, 3, "\"short name | long name [| bytes carried over]\"") ||
-          !Cp437Field(r, fields[0], "a group's short name", kMaxNameLength, g.short_name) ||
-          !Cp437Field(r, fields[1], "a group's long name", kMaxNameLength, g.long_name) ||
+          !FontField(r, fields[0], "a group's short name", kMaxNameLength, g.short_name) ||
+          !FontField(r, fields[1], "a group's long name", kMaxNameLength, g.long_name) ||
           (fields.size() == 3 &&
            !NumberField(r, fields[2], "the bytes carried over", 0, 2147483647, preset))) {
         continue;
@@ -278,7 +293,7 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
     } else if (key == "type" || key == "other type") {
       std::string name;
       if (!FieldCount(r, fields, 1, 1, "one name") ||
-          !Cp437Field(r, fields[0], "a type's name", kMaxNameLength, name)) {
+          !FontField(r, fields[0], "a type's name", kMaxNameLength, name)) {
         continue;
       }
       if (key == "other type") {
@@ -314,6 +329,19 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
           NumberField(r, fields[0], "the count of items", 0, kMenuSlots, count)) {
         m.item_counts[menu] = int(count);
         count_lines[menu] = r.line;
+      }
+    } else if (key == "ball letters") {
+      if (!m.ball_letters.empty()) r.Problem(1, "\"ball letters\" is given twice");
+      if (FieldCount(r, fields, 1, 1, "one to three letters") &&
+          (fields[0].text.empty() || fields[0].text.size() > 3)) {
+        r.Problem(fields[0].column, "\"ball letters\" are 1 to 3 letters or digits, one a ball");
+      }
+      m.ball_letters = fields[0].text;
+    } else if (key == "unlisted page") {
+      int64_t code = 0;
+      if (FieldCount(r, fields, 1, 1, "one page code") &&
+          NumberField(r, fields[0], "the page code", 71, 255, code)) {
+        m.unlisted_pages.push_back(int(code));
       }
     } else if (key == "credits") {
       CreditLine c;
@@ -372,109 +400,9 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
     r.line = 0;
     r.Problem(0, "item 1.1 (the reviews) is missing");
   }
+  // The tree's rules only over items that were all read.
+  if (problems.size() == problems_before) CheckMenuTree(file, m, problems);
   return problems.size() == problems_before;
-}
-
-namespace {
-
-// A C++ string literal of the bytes; octal escapes, which end after three
-// digits, so that no following character joins them.
-std::string Literal(std::string_view bytes) {
-  std::string out = "\"";
-  for (const char ch : bytes) {
-    const auto b = uint8_t(ch);
-    if (b == '"' || b == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b >= 0x20 && b < 0x7F && b != '?') {
-      out += ch;
-    } else {
-      char esc[8] = {};
-      std::snprintf(esc, sizeof esc, "\\%03o", unsigned(b));
-      out += esc;
-    }
-  }
-  return out + "\"";
-}
-
-// The keys of the exit's signature: "VOK" gives the nine keys of
-// "··V·O·K··" (0xFA the middle dot).
-std::string ExitSignatureKeys(std::string_view signature) {
-  const char dot = char(0xFA);
-  std::string keys(2, dot);
-  for (size_t k = 0; k < signature.size(); ++k) (keys += k ? std::string(1, dot) : "") += signature[k];
-  return keys + std::string(2, dot);
-}
-
-}  // namespace
-
-std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
-  std::string h;
-  h += "#pragma once\n";
-  h += "// The tables of the issue, made by manifestc from " + source_name + ";\n";
-  h += "// edit the manifest, not this file.\n";
-  h += "#include <cstdint>\n#include <string_view>\n\n";
-  h += "inline constexpr int kGroupCount = " + std::to_string(m.groups.size() - 1) + ";\n";
-  h += "inline constexpr int kGameTypeCount = " + std::to_string(m.types.size() - 1) + ";\n\n";
-  h += "// The magazine's name as the program prints it (code page 437).\n";
-  h += "inline constexpr std::string_view kMagazineName = " + Literal(m.magazine_cp437) + ";\n\n";
-  h += "// The keys typed into the keyboard buffer at the exit, for the DOS prompt:\n";
-  h += "// the signature's letters between middle dots.\n";
-  const std::string signature = ExitSignatureKeys(m.signature);
-  h += "inline constexpr uint8_t ExitSignature[" + std::to_string(signature.size()) + "] = {";
-  for (size_t k = 0; k < signature.size(); ++k) {
-    h += (k ? ", " : "") + std::to_string(uint8_t(signature[k]));
-  }
-  h += "};\n\n";
-  h += "struct GroupNameTexts {\n  std::string_view short_name;  // review headers\n"
-       "  std::string_view long_name;   // release-list headings and statistics\n"
-       "  int32_t preset_bytes;         // bytes carried over from earlier issues\n};\n\n";
-  h += "// 0 is \"Other\".\ninline constexpr GroupNameTexts kGroupNameTexts[kGroupCount + 1] = {\n";
-  for (const GroupEntry& g : m.groups) {
-    h += "    {" + Literal(g.short_name) + ", " + Literal(g.long_name) + ", " +
-         std::to_string(g.preset_bytes) + "},\n";
-  }
-  h += "};\n\ninline constexpr std::string_view kGameTypeNameTexts[kGameTypeCount + 1] = {\n";
-  for (const std::string& t : m.types) h += "    " + Literal(t) + ",\n";
-  h += "};\n\n";
-  h += "// The items of menus 1..6 (code page 437 texts; menu/menu_actions.h).\n";
-  h += "struct MenuItemText {\n  uint8_t menu, slot;\n  std::string_view text;\n"
-       "  uint8_t key, action, argument;\n};\n";
-  h += "inline constexpr MenuItemText kMenuItemTexts[] = {\n";
-  for (const ItemEntry& i : m.items) {
-    h += "    {" + std::to_string(i.menu) + ", " + std::to_string(i.slot) + ", " + Literal(i.text) +
-         ", " + std::to_string(i.key) + ", " + std::to_string(i.action) + ", " +
-         std::to_string(i.argument) + "},\n";
-  }
-  h += "};\n// The items each of menus 1..6 shows ([0] unused).\n";
-  h += "inline constexpr uint8_t kMenuItemCounts[7] = {";
-  for (int menu = 0; menu <= kLastStaticMenu; ++menu) {
-    h += (menu ? ", " : "") + std::to_string(m.item_counts[menu]);
-  }
-  h += "};\n\n";
-  h += "// The closing credits: text colour and line (code page 437).\n";
-  h += "struct CreditLineText {\n  uint8_t colour;\n  std::string_view text;\n};\n";
-  h += "inline constexpr CreditLineText kCreditLines[] = {\n";
-  for (const CreditLine& c : m.credits) {
-    h += "    {" + std::to_string(c.colour) + ", " + Literal(c.text) + "},\n";
-  }
-  h += "};\n\n";
-  h += "// The issue's public facts for the archive's about page (UTF-8).\nnamespace archive {\n\n";
-  const std::pair<const char*, const std::string*> facts[] = {
-      {"kMagazine", &m.magazine},  {"kIssue", &m.issue},   {"kMonth", &m.month},
-      {"kMonthIso", &m.month_iso}, {"kCovers", &m.covers}, {"kNextIssue", &m.next_issue}};
-  for (const auto& [name, value] : facts) {
-    h += "inline constexpr std::string_view " + std::string(name) + " = " + Literal(*value) + ";\n";
-  }
-  h += "\nstruct StaffMember {\n  std::string_view handle;\n  std::string_view role;\n};\n";
-  h += "inline constexpr StaffMember kStaff[] = {\n";
-  for (const Pair& p : m.staff) h += "    {" + Literal(p.first) + ", " + Literal(p.second) + "},\n";
-  h += "};\n\nstruct Board {\n  std::string_view name;\n  std::string_view facts;\n};\n";
-  h += "inline constexpr Board kBoards[] = {\n";
-  for (const Pair& p : m.boards)
-    h += "    {" + Literal(p.first) + ", " + Literal(p.second) + "},\n";
-  h += "};\n\n}  // namespace archive\n";
-  return h;
 }
 
 }  // namespace manifest

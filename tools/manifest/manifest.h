@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostic.h"
+
 namespace manifest {
 
 // The engine's limits, named where they come from.
@@ -34,13 +36,7 @@ inline constexpr int kMaxCreditLines =
     23;                                    // the text screen's 25 rows less the prompt and a margin
 inline constexpr int kMaxCreditText = 79;  // one row of 80 columns without wrapping
 
-struct Diagnostic {
-  std::string file;
-  int line = 0;
-  int column = 0;
-  std::string message;
-  std::string Text() const;  // "file:line:column: message"
-};
+using Diagnostic = ::Diagnostic;  // "file:line:column: message" (diagnostic.h)
 
 struct GroupEntry {
   std::string short_name, long_name;  // code page 437
@@ -49,6 +45,7 @@ struct GroupEntry {
 
 struct ItemEntry {
   int menu = 0, slot = 0;
+  int line = 0;      // of the manifest
   std::string text;  // code page 437
   uint8_t key = 0, action = 0, argument = 0;
 };
@@ -64,10 +61,11 @@ struct Pair {
 
 struct Manifest {
   std::string magazine, issue, month, month_iso, covers, next_issue;  // UTF-8
-  std::string magazine_cp437;  // the magazine's name as the program prints it
-  std::string signature;       // the short name typed for the DOS prompt at the exit
-  std::vector<GroupEntry> groups;                                     // [0] the other group
-  std::vector<std::string> types;                                     // [0] the other type
+  std::string magazine_cp437;      // the magazine's name as the program prints it
+  std::string signature;           // the short name typed for the DOS prompt at the exit
+  std::string ball_letters;        // the balls' letters (empty: the title's first three)
+  std::vector<GroupEntry> groups;  // [0] the other group
+  std::vector<std::string> types;  // [0] the other type
   std::vector<Pair> staff, boards;
   // The picture advert's words (the first board's): its panel's lines and
   // the motto under it, as the pictures' generators draw them (UTF-8).
@@ -80,12 +78,22 @@ struct Manifest {
   struct PageUse {
     int code = 0, line = 0, column = 0;
     uint8_t action = 0;
+    int menu = 0, slot = 0;  // the item that opens it
+    bool reached = false;    // a reader can get to that item from menu 1
   };
   std::vector<PageUse> pages;
+  // The pages the program carries that no menu opens, on purpose.
+  std::vector<int> unlisted_pages;
 };
 
 bool ReadManifest(const std::string& file, std::string_view text, Manifest& out,
                   std::vector<Diagnostic>& problems);
+
+// The rules of the menus' tree (menu_checks.cpp), once the items are read:
+// every menu 2..6 that has items is reached from menu 1, no item leads to a
+// menu without items, no two items shown in a menu have one key. Marks the
+// pages a reader reaches.
+void CheckMenuTree(const std::string& file, Manifest& m, std::vector<Diagnostic>& problems);
 
 // The C++ header of the tables.
 std::string ManifestHeader(const Manifest& m, const std::string& source_name);

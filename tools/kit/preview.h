@@ -1,0 +1,19 @@
+#pragma once
+// `vok-kit preview`: the issue built natively and shown, then built again
+// and shown again on every save in its folder, for an editor at work.
+//
+// PreviewIssue builds the issue as `vok-kit build --native-only` does
+// (build_issue.h) into `out`, then runs its vok in a window (or, headless,
+// leaves the archive written). It watches the folder and its subfolders;
+// when a file is saved, renamed or removed it checks the folder (printing
+// every broken rule, the old build kept until the next save) and, when
+// every rule holds, builds what changed and starts vok again, at the page
+// of the file saved when it is a review or an article (vok --page), else
+// at the start (headless: writes the archive again). Ends on Ctrl+C, or when the reader closes the
+// window; the exit code is 0, or 1 when the first build failed.
+#include <filesystem>
+
+#include "build_issue.h"
+
+int PreviewIssue(const std::filesystem::path& engine_dir, const std::filesystem::path& issue_dir,
+                 const std::filesystem::path& out, bool headless, BuildOptions options);
