@@ -34,7 +34,7 @@ const char* const kUsage =
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   // The options that mean something only to a headless run, and one that an
   // export cannot honour (it always runs without a pointer), as given.
-  std::string headless_only, not_for_export;
+  std::string headless_only, not_for_export, window_only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const auto value = [&](std::string& out) {
@@ -58,6 +58,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (arg == "--out") {
       if (!value(options.out_dir)) return false;
       headless_only = arg;
+    } else if (arg == "--save-dir") {
+      if (!value(options.save_dir)) return false;
+      if (options.save_dir.empty()) {
+        error = "--save-dir takes a folder";
+        return false;
+      }
+      window_only = arg;
     } else if (arg == "--export") {
       if (!value(options.export_dir)) return false;
       if (options.export_dir.empty()) {
@@ -128,6 +135,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = not_for_export +
             " does not go with --export: the archive's walk answers the start-up's question "
             "for the input device with \"None\"";
+    return false;
+  }
+  if (!window_only.empty() && (options.headless || !options.export_dir.empty())) {
+    error = window_only + " goes with the window, not --headless or --export";
     return false;
   }
   if (options.headless && options.script.empty()) {

@@ -23,8 +23,9 @@ struct Options {
   std::string wav;
   std::string wav_heard;  // what the output stage makes of the sound, at 48 kHz (headless)
   SoundFilter sound_filter = kDefaultSoundFilter;
-  std::string export_dir;  // --export: the archive's folder
-  bool force = false;      // --force: write into a folder that is not empty
+  std::string save_dir;       // --save-dir: the window's screenshots, recordings, extracts
+  std::string export_dir;     // --export: the archive's folder
+  bool force = false;         // --force: write into a folder that is not empty
   double max_seconds = 3600;  // machine time after which a headless run is ended
   pc::MachineConfig machine;
   // Not an option: the magazine's name, for the window's title and the
