@@ -7,6 +7,7 @@
 //   --export DIR [--force]   the issue written out as a static archive
 //   --no-sound-card  --sound-card-port 220 (210..260)  --no-mouse-driver
 //   --heap-kb N (free conventional memory, default 560)  --help  --version
+//   --save-dir DIR (the window's screenshots, recordings and extracts)
 #include <string>
 
 #include "host/output_stage.h"

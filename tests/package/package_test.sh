@@ -36,15 +36,15 @@ deb=$(echo "$work"/cpack1/vok_*_amd64.deb)
 cmp -s "$deb" "$work/cpack2/$(basename "$deb")" || fail "two packages of one build differ"
 dates=$(dpkg-deb -c "$deb" | awk '{print $4, $5}' | sort -u)
 [ "$dates" = "1994-06-01 00:00" ] || fail "the package's files are dated $dates"
-version=$("$vok" --version)
-[ "$("$vok" --help | head -1)" = "$version" ] || fail "--help does not start with $version"
+version=$("$vok" --version | head -1)
+[ "$("$vok" --help | head -1)" = "Usage: vok [OPTION]..." ] || fail "--help does not start with its usage line"
 [ "$(basename "$deb")" = "vok_${version#vok }_amd64.deb" ] ||
   fail "the package $(basename "$deb") is not named for $version"
 
 # 2. In a fresh root: the version, and a tour as the build's vok runs it.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-[ "$("$root/usr/games/vok" --version)" = "$version" ] || fail "the packaged vok is not $version"
+[ "$("$root/usr/games/vok" --version | head -1)" = "$version" ] || fail "the packaged vok is not $version"
 [ "$(dpkg-deb -f "$deb" Version)" = "${version#vok }" ] || fail "the package's Version is not $version"
 printf '%s\n' "wait 1500" "shot prompt" "key n" "wait 10000" "key 1" "wait 1000" "key 1" \
   "wait 1000" "key 1" "wait 2000" "shot page1" >"$work/tour.txt"

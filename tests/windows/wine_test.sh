@@ -71,7 +71,7 @@ done
 echo "bad input, --version and --help: the same ${#cases[@]} messages and exit codes"
 # The version information Windows shows in the file's properties: the same
 # string as --version.
-version=$("$vok" --version)
+version=$("$vok" --version | head -1)
 for field in FileVersion ProductVersion; do
   strings -el "$vok_exe" | grep -A1 -xF "$field" | grep -qxF "${version#vok }" ||
     fail "vok.exe's $field is not ${version#vok }"
