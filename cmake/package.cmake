@@ -35,6 +35,28 @@ if(NOT VOK_FONT_LICENSE)
 endif()
 string(STRIP "${VOK_FONT_LICENSE}" VOK_FONT_LICENSE)
 set(VOK_FONT_LICENSE " ${VOK_FONT_LICENSE}")
+# The MIT licence's text from the top's LICENSE (its permission notice and
+# disclaimer: from "Permission" to the line before "---"), as DEP-5 writes
+# a licence's text: indented, an empty line as " .".
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE lines)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+set(VOK_LICENCE_TEXT "")
+set(in_text FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Permission is hereby granted")
+    set(in_text TRUE)
+  elseif(line STREQUAL "---")
+    break()
+  endif()
+  if(in_text AND line STREQUAL "")
+    string(APPEND VOK_LICENCE_TEXT " .\n")
+  elseif(in_text)
+    string(APPEND VOK_LICENCE_TEXT " ${line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "( \\.\n)+$" "" VOK_LICENCE_TEXT "${VOK_LICENCE_TEXT}")
+string(STRIP "${VOK_LICENCE_TEXT}" VOK_LICENCE_TEXT)
+set(VOK_LICENCE_TEXT " ${VOK_LICENCE_TEXT}")
 configure_file(${desktop}/copyright.in ${out}/copyright @ONLY)
 
 # Compressed as Debian's tools do: -n, so that no name or time is kept.

@@ -7,7 +7,9 @@
 #   byte, as the build's vok;
 # - lintian reports no error and no warning; appstreamcli validates its
 #   metainfo; its man page renders with no warning from groff -ww and names
-#   every option of --help; its copyright names the font's licence.
+#   every option of --help, and its footer at 80 columns (man and mandoc)
+#   keeps its three parts apart; its copyright is DEP-5 with the program's
+#   MIT (Expat) licence and the font's, and AppStream says both.
 # Says "skipped" (CTest's code 77; under CI a failure) without lintian,
 # appstreamcli or dpkg-deb.
 #   package_test.sh BUILD_DIR VOK
@@ -70,6 +72,18 @@ page=$(MANWIDTH=80 man -l "$man" 2>&1)
 for option in $("$vok" --help | grep -oE '^  -[-a-z]+' ); do
   grep -qF -- "$option" <<<"$page" || fail "the man page does not name $option"
 done
-grep -q '^License: CC-BY-SA-4.0' "$root/usr/share/doc/vok/copyright" &&
-  grep -q 'Px IBM VGA8' "$root/usr/share/doc/vok/copyright" || fail "the copyright does not name the font's licence"
+# The footer: the release, the date and VOK(6), each apart from the next.
+footers=("$(tail -1 <<<"$page")")
+! command -v mandoc >/dev/null || footers+=("$(zcat "$man" | mandoc -T utf8 -O width=80 | tail -1)")
+for footer in "${footers[@]}"; do
+  [ ${#footer} -le 80 ] && [[ $footer =~ ^vok\ [0-9.]+\ {2,}[0-9-]{10}\ {2,}VOK\(6\)$ ]] ||
+    fail "the man page's footer at 80 columns: '$footer'"
+done
+copyright=$root/usr/share/doc/vok/copyright
+grep -q '^License: CC-BY-SA-4.0' "$copyright" && grep -q 'Px IBM VGA8' "$copyright" ||
+  fail "the copyright does not name the font's licence"
+grep -q '^License: Expat$' "$copyright" && grep -q '^ Permission is hereby granted' "$copyright" ||
+  fail "the copyright does not give the program's MIT licence"
+grep -qF '<project_license>MIT AND CC-BY-SA-4.0</project_license>' "$root"/usr/share/metainfo/*.metainfo.xml ||
+  fail "AppStream does not name MIT AND CC-BY-SA-4.0"
 echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes; lintian: $(grep -c '^I: ' "$work/lintian.txt") info tags"
