@@ -210,14 +210,10 @@ void SdlHost::HoldLastScreen() {
 int RunDesktop(const Options& options, void (*program)(), std::string_view keep_suffix) {
   ListenForQuitRequests(PostQuit, options.magazine);  // before SDL starts its threads
   std::string error;
-  pc::MachineConfig machine = options.machine;
-  if (!MakeRunFolder(machine.directory, error)) {
-    std::fprintf(stderr, "vok: %s\n", error.c_str());
-    return 1;
-  }
   SdlHost window;
-  if (!window.Open(options.sound_filter, options.magazine, error)) {
-    RemoveRunFolder(machine.directory);
+  pc::MachineConfig machine = options.machine;
+  if (!window.Open(options.sound_filter, options.magazine, error) ||
+      !MakeRunFolder(machine.directory, error)) {
     std::fprintf(stderr, "vok: %s\n", error.c_str());
     return 1;
   }
