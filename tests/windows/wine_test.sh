@@ -62,7 +62,7 @@ title_is() {
 shows() {
   local look
   for look in $(seq 30); do
-    "$x_window" grab look.png && "$compare" --window look.png "$1" 2>/dev/null && return 0
+    "$x_window" grab "$work/look.png" "$(window)" && "$compare" --window "$work/look.png" "$1" 2>/dev/null && return 0
     sleep 0.0$((look % 7 + 2))
   done
   return 1
@@ -187,7 +187,7 @@ done
 mounted=false
 if mount -t tmpfs -o ro,size=64k tmpfs window 2>/dev/null; then
   mounted=true
-  trap 'umount "$work/window" 2>/dev/null || true; wineserver --kill 2>/dev/null || true; [ -z "$server" ] || kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
+  trap 'cd /; wineserver --kill 2>/dev/null || true; sleep 0.5; umount "$work/window" 2>/dev/null || umount -l "$work/window" 2>/dev/null || true; [ -z "$server" ] || kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 else
   chmod 555 window
 fi
@@ -200,7 +200,8 @@ key n; sleep 9
 key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
 key F12 F12 F12; sleep 1.5
 shots=("$work/Bilder für"/vok-*.png)
-[ ${#shots[@]} -eq 3 ] || fail "three F12 presses under Wine gave ${#shots[@]} files: ${shots[*]}"
+[ ${#shots[@]} -eq 3 ] ||
+  fail "three F12 presses under Wine gave ${#shots[@]} files: ${shots[*]} (title '$(xdotool getwindowname "$(window)")', $(cat "$work/err.txt"))"
 for shot in "${shots[@]}"; do
   "$compare" "$shot" ../headless/page1.png || fail "F12 under Wine differs from the headless snapshot"
 done
