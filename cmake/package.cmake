@@ -69,6 +69,9 @@ add_custom_target(vok_package_files ALL DEPENDS ${out}/vok.6.gz ${out}/changelog
 install(FILES ${out}/vok.6.gz DESTINATION share/man/man6)
 install(FILES ${out}/changelog.gz ${out}/copyright DESTINATION share/doc/vok)
 install(FILES ${out}/${VOK_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The desktop entry under the AppStream id, as AppStream asks.
+install(FILES ${PROJECT_BINARY_DIR}/assets/desktop/vok.desktop DESTINATION share/applications
+        RENAME ${VOK_APP_ID}.desktop)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vok)
@@ -76,9 +79,11 @@ set(CPACK_PACKAGE_VERSION ${VOK_VERSION_STRING})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "PC-games disk magazine for DOS of ${VOK_MONTH} (${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT})")
+    "${VOK_MONTH} PC-games disk magazine (${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT}), rebuilt")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT} as it ran on a VGA PC with a Sound Blaster: reviews,\n\
+    "${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT}, a disk magazine of the DOS days, in a window of\n\
+today's desktop, looking and sounding as it did on a VGA PC with a Sound\n\
+Blaster, no emulator needed: reviews,\n\
 articles, release lists, group rankings, a picture advert and an ANSI\n\
 bulletin-board screen, with its own bitmap font, fades, bouncing balls, an\n\
 intro and tracker music through an emulated Sound Blaster.\n\

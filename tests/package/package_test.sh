@@ -79,6 +79,12 @@ for footer in "${footers[@]}"; do
   [ ${#footer} -le 80 ] && [[ $footer =~ ^vok\ [0-9.]+\ {2,}[0-9-]{10}\ {2,}VOK\(6\)$ ]] ||
     fail "the man page's footer at 80 columns: '$footer'"
 done
+# The desktop entry under the AppStream id; SDL2 as old as the window needs
+# (2.0.12), as dpkg-shlibdeps finds it.
+[ -f "$root/usr/share/applications/io.github.vok.vok.desktop" ] ||
+  fail "no desktop entry named for the AppStream id: $(ls "$root/usr/share/applications")"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *"libsdl2-2.0-0 (>= 2.0.12)"* ]] || fail "the package depends on $depends"
 copyright=$root/usr/share/doc/vok/copyright
 grep -q '^License: CC-BY-SA-4.0' "$copyright" && grep -q 'Px IBM VGA8' "$copyright" ||
   fail "the copyright does not name the font's licence"

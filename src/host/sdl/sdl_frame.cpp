@@ -32,7 +32,9 @@ bool SdlHost::DisplayUnchanged() {
 bool SdlHost::OpenCanvas(Canvas& canvas) {
   if (blit_) {
     int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    // The blit is X11's, where a window's size is in pixels (SDL 2.0.12 on:
+    // SDL_GetWindowSizeInPixels, the same there, came only with 2.26).
+    SDL_GetWindowSize(window_, &w, &h);
     if (uint32_t* pixels = blit_->Pixels(w, h)) {
       canvas = Canvas{pixels, blit_->Pitch(), w, h, blit_format_};
       return true;
