@@ -123,6 +123,10 @@ for field in FileVersion ProductVersion; do
   strings -el "$vok_exe" | grep -A1 -xF "$field" | grep -qxF "${version#vok }" ||
     fail "vok.exe's $field is not ${version#vok }"
 done
+strings -el "$vok_exe" | grep -A1 -xF LegalCopyright | grep -q "MIT licence" ||
+  fail "vok.exe's LegalCopyright does not name the MIT licence"
+strings "$vok_exe" | grep -q 'requestedExecutionLevel level="asInvoker"' ||
+  fail "vok.exe's manifest does not ask to run asInvoker"
 
 # 3. Names with letters beyond ASCII: the current folder, a script made
 # here, and an --out that is not there yet (made, and nothing else beside

@@ -25,6 +25,11 @@ void SdlHost::ToggleFullscreen() {
 }
 
 bool SdlHost::DisplayUnchanged() {
+  // A minimised window shows nothing: no frame is drawn until it is back.
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) {
+    redraw_ = true;
+    return true;
+  }
   CaptureDisplay(pc::Now(), *state_);
   return !redraw_ && shown_ && *state_ == *shown_;
 }

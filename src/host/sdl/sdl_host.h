@@ -121,7 +121,8 @@ class SdlHost : public pc::Host {
  private:
   int64_t WallMachineNs() const;  // the wall clock in machine time
   void PumpEvents();
-  // Captures the display into state_: true when the window shows it as it is.
+  // Captures the display into state_: true when the window shows it as it
+  // is, or shows nothing (minimised).
   bool DisplayUnchanged();
   // Where a frame is drawn: the window blit's frame or the window's surface.
   struct Canvas {
