@@ -3,7 +3,8 @@
 # the same archive from --export, the same messages and exit codes for bad
 # input and the same --version and --help, the version information of
 # vok.exe's resources, folders and a script with non-ASCII letters in their
-# names (--out and the script made new: no stray folder beside them), Ctrl+C
+# names (--out and the script made new: no stray folder beside them),
+# vok.com typed as "vok" in cmd (waits, the same output and code), Ctrl+C
 # in a console, and the window under Xvfb, started from a folder it may not
 # write into: its data files in a run folder of its own under %TEMP%, keys
 # reach a review page, F12's screenshot (three presses within a second:
@@ -127,6 +128,23 @@ strings -el "$vok_exe" | grep -A1 -xF LegalCopyright | grep -q "MIT licence" ||
   fail "vok.exe's LegalCopyright does not name the MIT licence"
 strings "$vok_exe" | grep -q 'requestedExecutionLevel level="asInvoker"' ||
   fail "vok.exe's manifest does not ask to run asInvoker"
+# vok.com beside vok.exe: "vok" typed in cmd finds it first, and it waits
+# for vok.exe, with its output and its exit code, as on Linux.
+vok_com=$(dirname "$vok_exe")/vok.com
+[ -f "$vok_com" ] || fail "no vok.com beside $vok_exe"
+mkdir console
+cp "$vok_exe" "$vok_com" console/
+for args in "--bogus" "--version" "--heap-kb 700"; do
+  set +e
+  "$vok" $args >linux.out 2>linux.err; linux=$?
+  wine cmd /c "cd /d $(winepath -w "$work/console") && vok $args" >windows.out 2>windows.err
+  windows=$?
+  set -e
+  [ $linux -eq $windows ] || fail "'vok $args' in cmd: exit code $windows, on Linux $linux"
+  same_output windows.out linux.out && same_output windows.err linux.err ||
+    fail "'vok $args' in cmd printed '$(cat windows.out windows.err)'"
+done
+echo "vok.com in cmd: the same output and exit codes"
 
 # 3. Names with letters beyond ASCII: the current folder, a script made
 # here, and an --out that is not there yet (made, and nothing else beside
