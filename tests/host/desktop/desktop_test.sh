@@ -133,6 +133,12 @@ for end in credits report; do
   printf "$steps" >$end.txt
   (cd $end && "$vok" --headless --script ../$end.txt --out . >/dev/null 2>&1) || true
 done
+# A review extract, as the headless host writes it into the current folder.
+mkdir extract
+printf 'wait 1500\nkey n\nwait 9000\nkey 1\nwait 1000\nkey 1\nwait 1000\nkey 1\nwait 2000\nkey e\nwait 1500\n' >extract.txt
+(cd extract && "$vok" --headless --script ../extract.txt --out . >/dev/null)
+extracts=(extract/*.rev)
+[ -s "${extracts[0]}" ] || fail "the headless run extracted no review"
 grep -q 'C:\\VOK>' credits/final.txt || fail "the headless credits end at no prompt"
 grep -q 'Runtime Error 2' report/final.txt || fail "the headless run shows no error report"
 headless=$work/headless
@@ -318,8 +324,8 @@ reader() {
 
 # 6. Two windows at once: each reaches a review page and saves its
 # screenshots; one quits by its close button while the other reads on, with
-# three F12 presses within a second (three files), and then leaves through
-# the menus. Each had a run folder of its own; none is left.
+# three F12 presses within a second (three files) and the review extracted
+# twice (its DOS name, then numbered), and then leaves through the menus. Each had a run folder of its own; none is left.
 two() {
   in_part two "$(display_of two)"
   "$vok" --save-dir one >/dev/null 2>one.txt &
@@ -345,6 +351,12 @@ two() {
   for shot in "${shots[@]}"; do
     "$compare" "$shot" "$headless/page1.png" || fail "$shot is not the review page"
   done
+  # E: the extract under its DOS name, and again numbered.
+  local name
+  name=$(basename "${extracts[0]}")
+  key_to $second e; sleep 1.5; key_to $second e; sleep 1.5
+  cmp -s "two/$name" "$headless/${extracts[0]}" || fail "the window's extract is not $name as headless"
+  cmp -s "two/${name%.rev}-2.rev" "$headless/${extracts[0]}" || fail "the second extract is not ${name%.rev}-2.rev"
   key_to $second Next; sleep 1.5
   "$x_window" grab page2.png $(window_of $second)
   "$compare" --window page2.png "$headless/page2.png" || fail "the second window lost its page"
