@@ -18,7 +18,8 @@ configure_file(${desktop}/changelog.in ${out}/changelog @ONLY)
 configure_file(${desktop}/vok.metainfo.xml.in ${out}/${VOK_APP_ID}.metainfo.xml @ONLY)
 set(VOK_FONT_COPYRIGHT /usr/share/doc/fonts-pc/copyright CACHE FILEPATH
     "Debian's copyright file of fonts-pc, whose CC-BY-SA-4.0 text the package's copyright carries")
-file(STRINGS ${VOK_FONT_COPYRIGHT} lines)
+# As UTF-8: read as bytes, the text would end at its first curly quote.
+file(STRINGS ${VOK_FONT_COPYRIGHT} lines ENCODING UTF-8)
 set(VOK_FONT_LICENSE "")
 set(in_text FALSE)
 foreach(line IN LISTS lines)

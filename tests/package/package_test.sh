@@ -88,6 +88,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 copyright=$root/usr/share/doc/vok/copyright
 grep -q '^License: CC-BY-SA-4.0' "$copyright" && grep -q 'Px IBM VGA8' "$copyright" ||
   fail "the copyright does not name the font's licence"
+# The font's licence whole, as fonts-pc gives it (curly quotes and all).
+licence_text() { awk '/^License: CC-BY-SA-4.0/ {n++; next} n == '"$2"' && !/^ / {exit} n == '"$2"'' "$1"; }
+[ -f /usr/share/doc/fonts-pc/copyright ] &&
+  ! cmp -s <(licence_text /usr/share/doc/fonts-pc/copyright 1) <(licence_text "$copyright" 2) &&
+  fail "the copyright's CC-BY-SA-4.0 text is not fonts-pc's whole"
 grep -q '^License: Expat$' "$copyright" && grep -q '^ Permission is hereby granted' "$copyright" ||
   fail "the copyright does not give the program's MIT licence"
 grep -qF '<project_license>MIT AND CC-BY-SA-4.0</project_license>' "$root"/usr/share/metainfo/*.metainfo.xml ||
