@@ -24,8 +24,8 @@ const wchar_t* Arguments(const wchar_t* line) {
 
 int Fail(const char* what) {
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  const std::string line = std::string("vok: ") + what + " (Windows error " +
-                           std::to_string(GetLastError()) + ")\r\n";
+  const std::string line =
+      std::string("vok: ") + what + " (Windows error " + std::to_string(GetLastError()) + ")\r\n";
   DWORD written = 0;
   WriteFile(err, line.data(), DWORD(line.size()), &written, nullptr);
   return 1;

@@ -22,7 +22,8 @@ TEST(ReaderFiles, UserDirsValues) {
   };
   const Case cases[] = {
       {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/r/Pictures"},
-      {"# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"", "/home/r/Bilder"},
+      {"# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"",
+       "/home/r/Bilder"},
       {"XDG_PICTURES_DIR=\"/srv/pics\"\n", "/srv/pics"},
       {"  XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/r/My \"Pics\""},
       {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/r"},
