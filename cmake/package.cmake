@@ -18,7 +18,8 @@ configure_file(${desktop}/changelog.in ${out}/changelog @ONLY)
 configure_file(${desktop}/vok.metainfo.xml.in ${out}/${VOK_APP_ID}.metainfo.xml @ONLY)
 set(VOK_FONT_COPYRIGHT /usr/share/doc/fonts-pc/copyright CACHE FILEPATH
     "Debian's copyright file of fonts-pc, whose CC-BY-SA-4.0 text the package's copyright carries")
-file(STRINGS ${VOK_FONT_COPYRIGHT} lines)
+# As UTF-8: read as bytes, the text would end at its first curly quote.
+file(STRINGS ${VOK_FONT_COPYRIGHT} lines ENCODING UTF-8)
 set(VOK_FONT_LICENSE "")
 set(in_text FALSE)
 foreach(line IN LISTS lines)
@@ -35,6 +36,28 @@ if(NOT VOK_FONT_LICENSE)
 endif()
 string(STRIP "${VOK_FONT_LICENSE}" VOK_FONT_LICENSE)
 set(VOK_FONT_LICENSE " ${VOK_FONT_LICENSE}")
+# The MIT licence's text from the top's LICENSE (its permission notice and
+# disclaimer: from "Permission" to the line before "---"), as DEP-5 writes
+# a licence's text: indented, an empty line as " .".
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE lines)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+set(VOK_LICENCE_TEXT "")
+set(in_text FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Permission is hereby granted")
+    set(in_text TRUE)
+  elseif(line STREQUAL "---")
+    break()
+  endif()
+  if(in_text AND line STREQUAL "")
+    string(APPEND VOK_LICENCE_TEXT " .\n")
+  elseif(in_text)
+    string(APPEND VOK_LICENCE_TEXT " ${line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "( \\.\n)+$" "" VOK_LICENCE_TEXT "${VOK_LICENCE_TEXT}")
+string(STRIP "${VOK_LICENCE_TEXT}" VOK_LICENCE_TEXT)
+set(VOK_LICENCE_TEXT " ${VOK_LICENCE_TEXT}")
 configure_file(${desktop}/copyright.in ${out}/copyright @ONLY)
 
 # Compressed as Debian's tools do: -n, so that no name or time is kept.
@@ -47,6 +70,9 @@ add_custom_target(vok_package_files ALL DEPENDS ${out}/vok.6.gz ${out}/changelog
 install(FILES ${out}/vok.6.gz DESTINATION share/man/man6)
 install(FILES ${out}/changelog.gz ${out}/copyright DESTINATION share/doc/vok)
 install(FILES ${out}/${VOK_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The desktop entry under the AppStream id, as AppStream asks.
+install(FILES ${PROJECT_BINARY_DIR}/assets/desktop/vok.desktop DESTINATION share/applications
+        RENAME ${VOK_APP_ID}.desktop)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vok)
@@ -54,9 +80,11 @@ set(CPACK_PACKAGE_VERSION ${VOK_VERSION_STRING})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "PC-games disk magazine for DOS of ${VOK_MONTH} (${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT})")
+    "${VOK_MONTH} PC-games disk magazine (${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT}), rebuilt")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT} as it ran on a VGA PC with a Sound Blaster: reviews,\n\
+    "${VOK_MAGAZINE} ${VOK_ISSUE_IN_TEXT}, a disk magazine of the DOS days, in a window of\n\
+today's desktop, looking and sounding as it did on a VGA PC with a Sound\n\
+Blaster, no emulator needed: reviews,\n\
 articles, release lists, group rankings, a picture advert and an ANSI\n\
 bulletin-board screen, with its own bitmap font, fades, bouncing balls, an\n\
 intro and tracker music through an emulated Sound Blaster.\n\

@@ -38,14 +38,14 @@ done
 # The tests, and the peers they check the formats against.
 if $tests; then
   packages+=(libgtest-dev libbenchmark-dev openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip strace
-             zip tidy w3m chromium nodejs python3 lintian appstream man-db dpkg-dev wine wine64)
+             zip tidy w3m chromium nodejs python3 lintian appstream man-db mandoc dpkg-dev wine wine64)
   # npm comes with Debian's nodejs as its own package, or inside another nodejs.
   command -v npm >/dev/null && ! $list || packages+=(npm)
 fi
 # The release files: the package's dependencies (dpkg-shlibdeps), its
 # checks, the zips.
 if $package; then
-  packages+=(dpkg-dev lintian appstream man-db zip)
+  packages+=(dpkg-dev lintian appstream man-db mandoc zip)
 fi
 if $list; then
   printf '%s\n' "${packages[@]}" | sort -u

@@ -68,7 +68,9 @@ key Escape; sleep 0.5; key Escape; sleep 0.5; key 2; sleep 0.5; key 2; sleep 1.5
 measure "text-mode screen"
 key x; sleep 1.5; key 1; sleep 2
 measure "picture advert"
-key x; sleep 1; key Escape; sleep 0.5; key Escape
+key x; sleep 1; key Escape; sleep 0.5; key Escape; sleep 4
+measure "last screen, held"
+xdotool search --sync --name '^VOK' windowfocus --sync key space >/dev/null 2>&1
 wait $pid || true
 pid=
 if [ -s stderr.txt ]; then

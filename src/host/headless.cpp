@@ -23,6 +23,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/mouse.h"
+#include "pc/utf8_path.h"
 #include "pc/video.h"
 
 namespace host {
@@ -53,15 +54,16 @@ bool WriteText(const std::string& path, std::string& error) {
 
 bool MakeOutputFolder(const std::string& path, std::string& error) {
   std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (!ec && !std::filesystem::is_directory(path, ec))
+  const std::filesystem::path folder = pc::PathFromUtf8(path);
+  std::filesystem::create_directories(folder, ec);
+  if (!ec && !std::filesystem::is_directory(folder, ec))
     ec = std::make_error_code(std::errc::not_a_directory);
   if (ec) {
     error = "cannot make the output folder " + QuotedPath(path) + ": " + ec.message();
     return false;
   }
   std::string reason;
-  if (!FolderWritable(path, reason)) {
+  if (!FolderWritable(folder, reason)) {
     error = "cannot write into the output folder " + QuotedPath(path) + ": " + reason;
     return false;
   }
@@ -75,13 +77,13 @@ bool CheckOutputs(const Options& options, const std::vector<ScriptStep>& steps,
        {std::pair{"--wav", &options.wav}, {"--wav-heard", &options.wav_heard}}) {
     if (path->empty()) continue;
     std::error_code ec;
-    const fs::path file(*path);
+    const fs::path file = pc::PathFromUtf8(*path);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string reason;
     if (fs::is_directory(file, ec)) {
       reason = "it is a folder";
     } else if (!fs::is_directory(folder, ec)) {
-      reason = "there is no folder " + QuotedPath(folder.string());
+      reason = "there is no folder " + QuotedPath(pc::Utf8FromPath(folder));
     } else if (fs::exists(fs::symlink_status(file, ec))) {
       FileWritable(*path, reason);
     } else {
@@ -112,7 +114,8 @@ bool CheckOutputs(const Options& options, const std::vector<ScriptStep>& steps,
   for (const auto& [what, path] : files) {
     if (path.empty()) continue;
     std::error_code ec;
-    std::vector<std::string> keys = {fs::weakly_canonical(fs::absolute(path, ec), ec).string()};
+    std::vector<std::string> keys = {
+        pc::Utf8FromPath(fs::weakly_canonical(fs::absolute(pc::PathFromUtf8(path), ec), ec))};
     if (ec) keys[0] = path;
     if (std::string identity = FileIdentity(path); !identity.empty()) keys.push_back(identity);
     for (const std::string& key : keys) {

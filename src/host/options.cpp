@@ -8,35 +8,45 @@
 
 namespace host {
 
+// GNU's shape: what it is, the options in 80 columns, where to read more.
 const char* const kUsage =
-    "usage: vok [options]\n"
-    "  (no options)            the magazine in a window\n"
-    "  --headless --script FILE   run without a window, driven by a script\n"
-    "  --out DIR               where snapshots and final.png/final.txt go, made when\n"
-    "                          missing (default .)\n"
+    "Usage: vok [OPTION]...\n"
+    "The disk magazine in a window, as it ran from the DOS prompt; or headless,\n"
+    "driven by a script; or written out as a static archive.\n"
+    "\n"
+    "  --save-dir DIR          the window's screenshots (F12), recordings (F11) and\n"
+    "                          review extracts (E) all into DIR (default: the\n"
+    "                          desktop's Pictures, Music and Documents, in VOK)\n"
+    "  --headless              run without a window, driven by --script FILE\n"
+    "  --script FILE           the headless run's script\n"
+    "  --out DIR               where a headless run's snapshots, final.png and\n"
+    "                          final.txt go, made when missing (default .)\n"
     "  --wav FILE              record what the sound card plays (headless)\n"
     "  --wav-heard FILE        record what is heard, at 48 kHz (headless)\n"
+    "  --max-seconds N         end a headless run after N seconds of machine time\n"
+    "                          (default 3600)\n"
     "  --sound-filter MODEL    the card's output filter: sb1, sb2, sbpro (default),\n"
     "                          clean or off (with --export: of its music/vok.wav)\n"
-    "  --export DIR            write the issue as a static archive (HTML, text, PNG, WAV);\n"
-    "                          DIR ending in .zip: the same as one ZIP file. Exit code 1\n"
-    "                          when it could not be written (DIR is then left as it was)\n"
-    "  --force                 with --export: write into a folder that is not empty\n"
-    "                          (or over an existing ZIP file)\n"
-    "  --max-seconds N         end a headless run after N seconds of machine time (3600)\n"
-    "  --page N                open page N (a review 0..50, 60 or 61, an article) first,\n"
-    "                          without the intro; Escape leads to the menus\n"
+    "  --export DIR            write the issue as a static archive (HTML, text, PNG,\n"
+    "                          WAV); DIR ending in .zip: as one ZIP file\n"
+    "  --force                 with --export: write into a folder that is not\n"
+    "                          empty (or over an existing ZIP file)\n"
+    "  --page N                open page N (a review 0..50, 60 or 61, an article)\n"
+    "                          first, without the intro; Escape leads to the menus\n"
     "  --no-sound-card         a PC without a Sound Blaster\n"
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
     "  --no-mouse-driver       a PC without a mouse driver\n"
     "  --heap-kb N             free conventional memory in KB (default 560)\n"
-    "  --help                  this text\n"
-    "  --version               this build's version\n";
+    "  -h, --help              this text\n"
+    "  --version               this build's version and licence\n"
+    "\n"
+    "Keys, scripts, files and exit codes: 'man 6 vok', and the README\n"
+    "(README.txt beside vok.exe).\n";
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   // The options that mean something only to a headless run, and one that an
   // export cannot honour (it always runs without a pointer), as given.
-  std::string headless_only, not_for_export;
+  std::string headless_only, not_for_export, window_only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const auto value = [&](std::string& out) {
@@ -60,6 +70,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (arg == "--out") {
       if (!value(options.out_dir)) return false;
       headless_only = arg;
+    } else if (arg == "--save-dir") {
+      if (!value(options.save_dir)) return false;
+      if (options.save_dir.empty()) {
+        error = "--save-dir takes a folder";
+        return false;
+      }
+      window_only = arg;
     } else if (arg == "--export") {
       if (!value(options.export_dir)) return false;
       if (options.export_dir.empty()) {
@@ -138,6 +155,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = not_for_export +
             " does not go with --export: the archive's walk answers the start-up's question "
             "for the input device with \"None\"";
+    return false;
+  }
+  if (!window_only.empty() && (options.headless || !options.export_dir.empty())) {
+    error = window_only + " goes with the window, not --headless or --export";
     return false;
   }
   if (options.headless && options.script.empty()) {

@@ -7,6 +7,7 @@
 //   --export DIR [--force]   the issue written out as a static archive
 //   --no-sound-card  --sound-card-port 220 (210..260)  --no-mouse-driver
 //   --heap-kb N (free conventional memory, default 560)  --help  --version
+//   --save-dir DIR (the window's screenshots, recordings and extracts)
 #include <string>
 
 #include "host/output_stage.h"
@@ -23,6 +24,7 @@ struct Options {
   std::string wav;
   std::string wav_heard;  // what the output stage makes of the sound, at 48 kHz (headless)
   SoundFilter sound_filter = kDefaultSoundFilter;
+  std::string save_dir;       // --save-dir: the window's screenshots, recordings, extracts
   std::string export_dir;     // --export: the archive's folder
   bool force = false;         // --force: write into a folder that is not empty
   double max_seconds = 3600;  // machine time after which a headless run is ended

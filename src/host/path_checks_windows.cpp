@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/path_checks.h"
+#include "pc/utf8_path.h"
 
 namespace host {
 
@@ -22,7 +23,7 @@ bool FileWritable(const std::string& path, std::string& reason) {
 
 // Its volume's serial number and its file index.
 std::string FileIdentity(const std::string& path) {
-  const HANDLE h = CreateFileW(std::filesystem::path(path).c_str(), 0,
+  const HANDLE h = CreateFileW(pc::PathFromUtf8(path).c_str(), 0,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return {};

@@ -4,6 +4,8 @@
 // bytes). False, with `bytes` empty, when it cannot be read (missing,
 // unreadable, a folder) or holds more than max_bytes (then *too_long is set,
 // when given; an endless device such as /dev/zero is read only that far).
+// A path that comes as text (the command line, a script) is UTF-8: make it
+// with pc::PathFromUtf8, or Windows reads it byte by byte.
 #include <cstddef>
 #include <filesystem>
 #include <fstream>

@@ -6,6 +6,7 @@
 #include "host/parse_number.h"
 #include "host/quoted.h"
 #include "host/read_file.h"
+#include "pc/utf8_path.h"
 
 namespace host {
 namespace {
@@ -106,7 +107,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
 bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
   std::string text;
   bool too_long = false;
-  if (!ReadFile(path, text, kLongestScriptBytes, &too_long)) {
+  if (!ReadFile(pc::PathFromUtf8(path), text, kLongestScriptBytes, &too_long)) {
     error = too_long ? "the script " + QuotedPath(path) + " is longer than " +
                            std::to_string(kLongestScriptBytes) + " bytes"
                      : "cannot read the script " + QuotedPath(path);

@@ -59,8 +59,8 @@ void TargetSpan(const ScaleAxis& axis, int s0, int s1, int& t0, int& t1) {
   if (t1 < t0) t1 = t0;
 }
 
-void ScaleRect(const uint32_t* source, int pitch, const ScaleAxis& ax, const ScaleAxis& ay,
-               int x0, int x1, int y0, int y1, uint32_t* out, int out_pitch) {
+void ScaleRect(const uint32_t* source, int pitch, const ScaleAxis& ax, const ScaleAxis& ay, int x0,
+               int x1, int y0, int y1, uint32_t* out, int out_pitch) {
   for (int y = y0; y < y1; ++y) {
     uint32_t* line = out + size_t(y - y0) * size_t(out_pitch);
     const int iy = ay.index[size_t(y)], wy = ay.weight[size_t(y)];

@@ -32,8 +32,8 @@ void TargetSpan(const ScaleAxis& axis, int s0, int s1, int& t0, int& t1);
 // Target pixels x0..x1 - 1 of rows y0..y1 - 1 from the source picture
 // (rows pitch words apart), written at out (rows out_pitch words apart,
 // out pointing at target pixel x0, y0).
-void ScaleRect(const uint32_t* source, int pitch, const ScaleAxis& ax, const ScaleAxis& ay,
-               int x0, int x1, int y0, int y1, uint32_t* out, int out_pitch);
+void ScaleRect(const uint32_t* source, int pitch, const ScaleAxis& ax, const ScaleAxis& ay, int x0,
+               int x1, int y0, int y1, uint32_t* out, int out_pitch);
 
 // A whole RGB image scaled to width x height.
 Image ScaleSharp(const Image& img, int width, int height);

@@ -44,10 +44,6 @@ bool ValidName(std::string_view name) {
   return name != "." && name != "..";
 }
 
-std::filesystem::path HostPath(std::string_view name) {
-  return Config().directory / std::filesystem::path(std::string(name));
-}
-
 void ChargeBytes(int64_t bytes) {
   Charge(Costs::kDosCall / 4 + bytes * 1'000'000 / Costs::kDiskBytesPerMs);
 }
@@ -74,7 +70,7 @@ uint16_t OpenWith(DosFile& f, std::string_view name, uint16_t record_size, bool 
   if (!slot) return 4;
   if (create && dos.faults.read_only) return 5;
   uint16_t error = 0;
-  const int fd = OpenHostFile(HostPath(name), create, error);
+  const int fd = OpenHostFile(DosFilePath(name), create, error);
   if (fd < 0) return error;
   *slot = fd;
   dos.created[slot - dos.handles] = create ? std::string(name) : std::string();
@@ -208,7 +204,11 @@ uint16_t FileErase(std::string_view name) {
   Charge(Costs::kDosCall);
   if (!ValidName(name)) return 3;
   if (dos.faults.read_only) return 5;
-  return EraseHostFile(HostPath(name));
+  return EraseHostFile(DosFilePath(name));
+}
+
+std::filesystem::path DosFilePath(std::string_view name) {
+  return Config().directory / std::filesystem::path(std::string(name));
 }
 
 void WriteStdErrLine(std::string_view text) {

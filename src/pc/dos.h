@@ -15,6 +15,7 @@
 // deleting even when the host user is root). The handles a program leaves
 // open are closed when it ends (RunProgram) and at power-on.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ uint16_t FileWriteLine(DosFile& f, std::string_view text);
 uint16_t FileClose(DosFile& f);
 // Deletes a file (DOS function 41h).
 uint16_t FileErase(std::string_view name);
+
+// The host's path of a file of the current directory, by its DOS name.
+std::filesystem::path DosFilePath(std::string_view name);
 
 // Writes a line to the standard error handle (DOS handle 2). This machine
 // gives it to the host's standard error, not to the screen.

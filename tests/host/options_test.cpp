@@ -138,6 +138,27 @@ TEST(Options, VersionAndHelp) {
   }
 }
 
+// --save-dir is the window's: a headless run and an export keep no
+// screenshots.
+TEST(Options, SaveDirGoesWithTheWindow) {
+  for (const auto& [args, ok, dir] :
+       {std::tuple{std::vector<std::string>{"--save-dir", "Bilder für"}, true, "Bilder für"},
+        {{"--no-sound-card", "--save-dir", "/tmp/x"}, true, "/tmp/x"},
+        {{"--save-dir"}, false, ""},
+        {{"--save-dir", ""}, false, ""},
+        {{"--save-dir", "x", "--headless", "--script", "s"}, false, ""},
+        {{"--export", "out", "--save-dir", "x"}, false, ""}}) {
+    host::Options options;
+    std::string error;
+    EXPECT_EQ(Parse(args, options, error), ok) << testing::PrintToString(args) << error;
+    if (ok) {
+      EXPECT_EQ(options.save_dir, dir);
+    } else {
+      EXPECT_NE(error.find("--save-dir"), std::string::npos) << error;
+    }
+  }
+}
+
 }  // namespace
 
 // --page opens one page first: a page code 0..255.

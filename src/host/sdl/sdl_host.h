@@ -15,23 +15,35 @@
 // cells that may look different, each with its blended edges);
 // an unchanged display costs no drawing. On X11 they go to the window
 // without a wait for the server (x11_blit.h), elsewhere (Windows) through
-// the window's SDL surface. The audio device is the sound card's clock: its callback raises the timer interrupts for the samples it needs,
-// each at the time it fell due, and plays the direct-output bytes and the
-// speaker's tones through the card's output stage (output_stage.h). F11
-// starts and stops a recording of what is heard (vok-DATE-TIME.wav at the
-// device's rate), F12 takes a screenshot. A callback that comes after the
-// device has run dry counts as an underrun; their number is reported on
-// stderr at the end. Without an audio device the timer interrupts come from
-// machine time and the program runs on silently.
+// the window's SDL surface. The audio device is the sound card's clock: its
+// callback raises the timer interrupts for the samples it needs, each at the
+// time it fell due, and plays the direct-output bytes and the speaker's
+// tones through the card's output stage (output_stage.h). A callback that
+// comes after the device has run dry counts as an underrun; their number is
+// reported on stderr at the end. Without an audio device the timer
+// interrupts come from machine time and the program runs on silently.
+//
+// The emulated DOS's current directory is a folder of the run's own
+// (run_folder.h). F11 starts and stops a recording of what is heard
+// (vok-DATE-TIME.wav at the device's rate), F12 takes a screenshot
+// (vok-DATE-TIME.png), and the review extracts the program writes are copied
+// out under their DOS names, each where reader_files.h says; the window's
+// title names the file for two seconds, or why it could not be saved. When
+// the program ends by itself (its credits and the DOS prompt, its error
+// report, a stop at start-up), the window keeps its last screen until a key,
+// a click or its closing; a quit request ends it at once.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/display.h"
 #include "host/keys.h"
 #include "host/options.h"
 #include "host/output_stage.h"
+#include "host/reader_files.h"
 #include "host/sdl/window_blit.h"
 #include "host/sharp_scale.h"
 #include "pc/host.h"
@@ -43,9 +55,20 @@ struct SDL_Window;
 namespace host {
 
 // Runs the program in a window; returns its exit code, or 1 when there is
-// no display. After a normal end the signature the program typed goes to
-// the terminal when standard output is one, as the DOS prompt showed it.
-int RunDesktop(const Options& options, void (*program)());
+// no display or no run folder. A file the program writes whose name ends in
+// keep_suffix is one for the reader (an extract). After a normal end the signature the program
+// typed goes to the terminal when standard output is one, as the DOS prompt showed it.
+int RunDesktop(const Options& options, void (*program)(), std::string_view keep_suffix);
+
+// The wall clock (steady), in nanoseconds.
+int64_t WallNs();
+// The longest the window goes without running SDL's event pump, for what
+// SDL does on its own time (the screensaver); everything else that needs
+// the pump (the X server's events, the system's quit requests) wakes the
+// window.
+inline constexpr int64_t kPumpNs = 1'000'000'000;
+// How long the title names a saved file.
+inline constexpr int64_t kNoticeNs = 2'000'000'000;
 
 // The key a host event means to the BIOS, for the keys that type no text.
 // sdl_keycode is an SDL_Keycode, mod the SDL_Keymod. False for keys that
@@ -79,6 +102,12 @@ class SdlHost : public pc::Host {
   // card's output stage with the filter; false with a message when there is
   // no display.
   bool Open(SoundFilter filter, const std::string& title, std::string& error);
+  // Where the reader's files go (--save-dir, or empty), and the suffix of the
+  // program's files that are the reader's.
+  void KeepFiles(const std::string& save_dir, std::string_view keep_suffix);
+  // After the program: the last screen until a key, a click or a quit
+  // request.
+  void HoldLastScreen();
 
   int64_t Sync(int64_t& now_ns) override;
   int64_t Idle(int64_t now_ns, int64_t period_ns, int64_t limit_ns) override;
@@ -87,11 +116,13 @@ class SdlHost : public pc::Host {
   bool DrivesTimerInterrupts() const override { return audio_device_ != 0; }
   void LockInterrupts() override;
   void UnlockInterrupts() override;
+  void FileWritten(std::string_view dos_name) override;
 
  private:
   int64_t WallMachineNs() const;  // the wall clock in machine time
   void PumpEvents();
-  // Captures the display into state_: true when the window shows it as it is.
+  // Captures the display into state_: true when the window shows it as it
+  // is, or shows nothing (minimised).
   bool DisplayUnchanged();
   // Where a frame is drawn: the window blit's frame or the window's surface.
   struct Canvas {
@@ -113,7 +144,15 @@ class SdlHost : public pc::Host {
   static void AudioCallback(void* self, uint8_t* stream, int len);
   void FillAudio(int16_t* out, int count);
   void ToggleRecording();
-  void WriteRecording(std::vector<int16_t> samples) const;
+  void WriteRecording(std::vector<int16_t> samples);
+  // Saves a file for the reader: reserves its name (reader_files.h) and
+  // calls write with the path (UTF-8); the title then names it, or says why
+  // it was not saved (and so does stderr).
+  void Save(Keepsake kind, std::string_view stem, std::string_view extension, const char* what,
+            const std::function<bool(const std::string& path, std::string& error)>& write);
+  // The title: the magazine's, with a note after it for kNoticeNs.
+  void Notice(const std::string& note);
+  void ShowTitle();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowBlit> blit_;
@@ -145,7 +184,14 @@ class SdlHost : public pc::Host {
   std::vector<uint8_t> shown_rgb_;  // the shown text frame itself, to find the rows that changed
   Image text_;                      // the text frame, drawn row by row
   int shown_w_ = 0, shown_h_ = 0;
-  bool redraw_ = true;  // the window needs the whole frame again (resized, exposed)
+  bool redraw_ = true;         // the window needs the whole frame again (resized, exposed)
+  std::string title_;          // the magazine's name
+  std::string title_note_;     // what the title says after it for now ("saved ...")
+  int64_t note_until_ns_ = 0;  // wall time the note goes, 0 when there is none
+  bool holding_ = false;       // the last screen waits for a key or a click
+  bool dismissed_ = false;
+  std::string save_dir_;
+  std::string keep_suffix_;
 };
 
 }  // namespace host

@@ -5,10 +5,16 @@
 # same screens as the headless host's at the same points, what its F11
 # recorded must have the spectrum shape of the headless host's --wav-heard
 # of the same tour, and no data file may be left behind; closing the window
-# mid-run, SIGTERM, SIGHUP, and SIGINT at the prompt must end it cleanly too. On a
+# mid-run, SIGTERM, SIGHUP, and SIGINT at the prompt must end it cleanly
+# too, and a run folder left by a killed run goes at the next start. On a
 # display that shares no memory with the program (as a remote one), the
 # window must show the same.
 # The text-mode screen, blinking, must show as the headless host draws it.
+# As a reader meets it: an ordinary user (not root) starting it from /,
+# screenshots and recordings in the desktop's folders, the last screen (the
+# credits and the prompt, or the error report) kept until a key, two windows
+# at once that never meet, three F12 presses within a second as three files,
+# and a save folder that refuses (a message in the title, no crash).
 # The parts run at once, each on its own X server.
 #   desktop_test.sh VOK X_WINDOW COMPARE COMPARE_SPECTRUM
 set -euo pipefail
@@ -37,7 +43,36 @@ display_of() {
   done
   fail "no X server for $1"
 }
-key() { xdotool search --sync --name '^VOK$' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
+# Keys to the window named VOK (its title may carry a note after a dash).
+key() { xdotool search --sync --name '^VOK' windowfocus --sync key --delay 50 "$@" >/dev/null 2>&1; }
+# The window of process $1 (SDL's first of its own: the one it shows), and
+# keys to it.
+window_of() { xdotool search --sync --onlyvisible --pid $1 2>/dev/null | head -1; }
+key_to() {
+  local w
+  w=$(window_of $1)
+  shift
+  xdotool windowfocus --sync $w key --delay 50 "$@" >/dev/null 2>&1
+}
+# Waits up to 10 s for the title of window $1 to be $2.
+title_is() {
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowname $1 2>/dev/null)" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The window $1 shows the headless snapshot $2 within 30 looks at uneven
+# pauses (the text-mode cursor blinks; the snapshot has one of its phases).
+shows() {
+  local look
+  for look in $(seq 30); do
+    "$x_window" grab "$3.png" $1 || fail "cannot grab the window"
+    "$compare" --window "$3.png" "$2" 2>/dev/null && return 0
+    sleep 0.0$((look % 7 + 2))
+  done
+  return 1
+}
 # From a review page back out of the menus, which quits.
 back_out() { key Escape; sleep 1; key Escape; sleep 1; key Escape; sleep 1; key Escape; }
 # Waits up to 10 s for process $1 to end; its exit code (1 when it did not
@@ -51,15 +86,19 @@ ended() {
   fi
   wait $1
 }
-data_files_gone() { [ ! -e "$1/vok.snd" ] && [ ! -e "$1/vokissue.idx" ] && [ ! -e "$1/vokissue.txt" ]; }
+# The run folders (vok-run-PID-XXXXXX) in the part's $TMPDIR.
+run_folders() { find "$TMPDIR" -maxdepth 1 -name "vok-run-${1:-*}-*" | sort; }
 # The parts below that open a window each have their own X server and run at
 # once; each runs in its folder, with SDL's disk driver playing in real time
-# into a file there (a device with a clock).
+# into a file there (a device with a clock), its run folders in tmp/ there
+# and its home (the desktop's folders) in home/.
 in_part() {
-  mkdir -p "$work/$1" && cd "$work/$1"
+  mkdir -p "$work/$1/tmp" "$work/$1/home" && cd "$work/$1"
+  unset XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_PICTURES_DIR XDG_MUSIC_DIR XDG_DOCUMENTS_DIR
   export DISPLAY=$2 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/$1/device.raw
+  export TMPDIR=$work/$1/tmp HOME=$work/$1/home
 }
-for name in tour quit text; do start_x $name; done
+for name in tour quit text reader two report; do start_x $name; done
 start_x plain -extension MIT-SHM  # a display that shares no memory with the program
 
 # The headless host's pictures and sound of the same tours, to compare with.
@@ -85,12 +124,46 @@ printf 'wait 1500\nkey n\nwait 9000\nkey 2\nwait 500\nkey 2\nwait 2000\nshot a\n
   >text.txt
 "$vok" --headless --script text.txt --out . >/dev/null
 cmp -s a.png b.png && fail "the text-mode screen shows no blink to check"
+# The last screens: the credits and the DOS prompt after leaving by the
+# menus, and the error report when a data file went missing.
+for end in credits report; do
+  mkdir $end
+  steps='wait 1500\nkey n\nwait 9000\nkey esc\nwait 8000\n'
+  [ $end = credits ] || steps='wait 1500\nkey n\nwait 9000\ndelete vokissue.txt\nkey 1\nwait 1000\nkey 1\nwait 1000\nkey 1\nwait 3000\n'
+  printf "$steps" >$end.txt
+  (cd $end && "$vok" --headless --script ../$end.txt --out . >/dev/null 2>&1) || true
+done
+# A review extract, as the headless host writes it into the current folder.
+mkdir extract
+printf 'wait 1500\nkey n\nwait 9000\nkey 1\nwait 1000\nkey 1\nwait 1000\nkey 1\nwait 2000\nkey e\nwait 1500\n' >extract.txt
+(cd extract && "$vok" --headless --script ../extract.txt --out . >/dev/null)
+extracts=(extract/*.rev)
+[ -s "${extracts[0]}" ] || fail "the headless run extracted no review"
+grep -q 'C:\\VOK>' credits/final.txt || fail "the headless credits end at no prompt"
+grep -q 'Runtime Error 2' report/final.txt || fail "the headless run shows no error report"
 headless=$work/headless
+
+# After leaving by the menus (or the report), the window holds the last
+# screen until a key: process $1 is still there, titled so, after 2 s (and
+# shows the headless snapshot $4, when given); a key then ends it with
+# code $2.
+holds_until_key() {
+  local w
+  w=$(window_of $1)
+  title_is $w "VOK — press a key to close" || fail "$3: the last screen is not held ($(xdotool getwindowname $w))"
+  [ -z "${4:-}" ] || shows $w "$4" last || fail "$3: the window does not show the last screen"
+  sleep 2
+  kill -0 $1 2>/dev/null || fail "$3: the window closed without a key"
+  key_to $1 space
+  local code=0
+  ended $1 || code=$?
+  [ $code -eq $2 ] || fail "$3: exit code $code after the key, not $2"
+}
 
 # 1. The tour, in the window.
 tour() {
   in_part tour "$(display_of tour)"
-  "$vok" >stdout.txt 2>stderr.txt &
+  "$vok" --save-dir saved >stdout.txt 2>stderr.txt &
   local pid=$!
   sleep 1.5        # the console lines and the prompt
   key n            # no mouse: the same screens as headless, without a cursor
@@ -104,11 +177,11 @@ tour() {
   key F11
   "$x_window" grab window2.png || fail "cannot grab the window"
   back_out
-  ended $pid || fail "vok ended with $?"
-  data_files_gone . || fail "data files left behind"
-  local shots=(vok-*.png)
+  holds_until_key $pid 0 "the tour"
+  [ -z "$(run_folders)" ] || fail "run folders left behind: $(run_folders)"
+  local shots=(saved/vok-*.png)
   [ ${#shots[@]} -ge 2 ] || fail "no F12 screenshots (${shots[*]})"
-  local recordings=(vok-*.wav)
+  local recordings=(saved/vok-*.wav)
   [ ${#recordings[@]} -eq 1 ] || fail "not one F11 recording (${recordings[*]})"
   local seconds
   seconds=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^Length/ {print $3}')
@@ -124,24 +197,32 @@ tour() {
 }
 
 # 2. Closing the window mid-run, SIGTERM and SIGHUP (the terminal closed)
-# leave no data files; SIGINT
-# reaches a window that waits (at the prompt, for a key).
+# leave no data files and no run folder, and do not wait for a key; SIGINT
+# reaches a window that waits (at the prompt, for a key). The first start
+# removes the folder of a run that was killed (its process gone), and no
+# other: a live run's, one not named as a run's.
 quit() {
   in_part quit "$(display_of quit)"
-  local how pid
+  local how pid gone
+  sh -c 'exit 0' &
+  gone=$!
+  wait $gone
+  mkdir -p tmp/vok-run-$gone-AbCdEf tmp/vok-run-$$-AbCdEf tmp/vok-runner-AbCdEf
+  touch tmp/vok-run-$gone-AbCdEf/vok.snd
   for how in close TERM HUP; do
-    mkdir -p $how && cd $how
     "$vok" >/dev/null 2>&1 &
     pid=$!
     sleep 1.5
     key n
     sleep 4
-    [ -e vok.snd ] || fail "$how: the data files were never written"
+    [ -e "$(run_folders $pid)/vok.snd" ] || fail "$how: the data files were never written"
     if [ $how = close ]; then "$x_window" close || fail "cannot close the window"; else kill -$how $pid; fi
     ended $pid || fail "$how: vok ended with $?"
-    data_files_gone . || fail "$how: data files left behind"
-    cd ..
+    [ -z "$(run_folders $pid)" ] || fail "$how: the run folder was left behind"
   done
+  [ ! -e tmp/vok-run-$gone-AbCdEf ] || fail "the folder of a killed run was not removed"
+  [ -d tmp/vok-run-$$-AbCdEf ] && [ -d tmp/vok-runner-AbCdEf ] ||
+    fail "a folder that is not a killed run's was removed"
   "$vok" >/dev/null 2>&1 &
   pid=$!
   sleep 1.5
@@ -158,7 +239,7 @@ plain() {
   key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
   "$x_window" grab window1.png || fail "cannot grab the window without shared memory"
   back_out
-  ended $pid || fail "without shared memory: vok ended with $?"
+  holds_until_key $pid 0 "without shared memory"
   "$compare" --window window1.png "$headless/page1.png" ||
     fail "without shared memory, the window shows another first page"
 }
@@ -188,10 +269,120 @@ text() {
     sleep 0.0$((look % 7 + 2))
   done
   key x; sleep 1; key Escape; sleep 1; key Escape  # out of the boards, then quit
-  ended $pid || fail "text-mode screen: vok ended with $?"
+  holds_until_key $pid 0 "the text-mode screen"
 }
 
-parts=(tour quit plain text)
+# 5. As a reader who is not root, from a launcher whose folder is /: the
+# magazine starts, F12 and F11 save into the home's Pictures/VOK and
+# Music/VOK (the folders user-dirs.dirs names, or the usual ones), and the
+# credits and the prompt stay on the screen until a key. Then a save
+# folder the reader may not write into: a message in the title and on
+# stderr, and the magazine runs on.
+reader() {
+  in_part reader "$(display_of reader)"
+  chmod 755 "$work"
+  mkdir -p readonly home/.config
+  chmod 555 readonly
+  printf '%s\n' '# written by xdg-user-dirs-update' 'XDG_PICTURES_DIR="$HOME/Bilder"' >home/.config/user-dirs.dirs
+  chown -R 65534:65534 home tmp
+  chmod 777 .
+  # Run in the background, this shell becomes the program (its $!).
+  as_reader() {
+    cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY=$DISPLAY \
+      HOME=$HOME TMPDIR=$TMPDIR SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/reader/device.raw \
+      "$vok" "$@"
+  }
+  as_reader >stdout.txt 2>stderr.txt &
+  local pid=$!
+  sleep 1.5; key_to $pid n; sleep 9
+  key_to $pid F12; sleep 0.5
+  key_to $pid F11; sleep 2; key_to $pid F11; sleep 0.5
+  local shots=(home/Bilder/VOK/vok-*.png) recordings=(home/Music/VOK/vok-*.wav)
+  [ -s "${shots[0]}" ] || fail "as a reader from /: no screenshot in Bilder/VOK ($(cat stderr.txt))"
+  [ -s "${recordings[0]}" ] || fail "as a reader from /: no recording in Music/VOK ($(cat stderr.txt))"
+  [ "$(stat -c %u "${shots[0]}")" = 65534 ] || fail "the screenshot is not the reader's"
+  key_to $pid Escape
+  holds_until_key $pid 0 "as a reader from /, the credits and the prompt" "$headless/credits/final.png"
+  [ -z "$(run_folders)" ] || fail "as a reader: run folders left behind: $(run_folders)"
+
+  as_reader --save-dir "$work/reader/readonly" >stdout.txt 2>stderr.txt &
+  pid=$!
+  sleep 1.5; key_to $pid n; sleep 2
+  key_to $pid F12
+  local w
+  w=$(window_of $pid)
+  title_is $w "VOK — cannot save the screenshot: Permission denied" ||
+    fail "a refused save says '$(xdotool getwindowname $w)' in the title"
+  grep -q "^vok: cannot save the screenshot: Permission denied$" stderr.txt ||
+    fail "a refused save says '$(cat stderr.txt)' on stderr"
+  [ -z "$(ls -A readonly)" ] || fail "a refused save left $(ls -A readonly)"
+  sleep 2.5
+  [ "$(xdotool getwindowname $w)" = VOK ] || fail "the title keeps its note: $(xdotool getwindowname $w)"
+  "$x_window" close $w
+  ended $pid || fail "after a refused save: exit code $?"
+}
+
+# 6. Two windows at once: each reaches a review page and saves its
+# screenshots; one quits by its close button while the other reads on, with
+# three F12 presses within a second (three files) and the review extracted
+# twice (its DOS name, then numbered), and then leaves through the menus. Each had a run folder of its own; none is left.
+two() {
+  in_part two "$(display_of two)"
+  "$vok" --save-dir one >/dev/null 2>one.txt &
+  local first=$!
+  "$vok" --save-dir two >/dev/null 2>two.txt &
+  local second=$!
+  sleep 2
+  [ "$(run_folders $first | wc -l)" = 1 ] && [ "$(run_folders $second | wc -l)" = 1 ] ||
+    fail "two windows do not have a run folder each: $(run_folders)"
+  local pid
+  for pid in $first $second; do key_to $pid n; done
+  sleep 9
+  for pid in $first $second; do key_to $pid 1; sleep 0.5; key_to $pid 1; sleep 0.5; key_to $pid 1; done
+  sleep 2
+  "$x_window" close $(window_of $first)
+  ended $first || fail "the first of two windows ended with $?"
+  kill -0 $second 2>/dev/null || fail "the second window ended with the first"
+  key_to $second F12 F12 F12
+  sleep 1
+  local shots=(two/vok-*.png)
+  [ ${#shots[@]} -eq 3 ] || fail "three F12 presses gave ${#shots[@]} files: ${shots[*]}"
+  local shot
+  for shot in "${shots[@]}"; do
+    "$compare" "$shot" "$headless/page1.png" || fail "$shot is not the review page"
+  done
+  # E: the extract under its DOS name, and again numbered.
+  local name
+  name=$(basename "${extracts[0]}")
+  key_to $second e; sleep 1.5; key_to $second e; sleep 1.5
+  cmp -s "two/$name" "$headless/${extracts[0]}" || fail "the window's extract is not $name as headless"
+  cmp -s "two/${name%.rev}-2.rev" "$headless/${extracts[0]}" || fail "the second extract is not ${name%.rev}-2.rev"
+  key_to $second Next; sleep 1.5
+  "$x_window" grab page2.png $(window_of $second)
+  "$compare" --window page2.png "$headless/page2.png" || fail "the second window lost its page"
+  local k
+  for k in 1 2 3 4; do key_to $second Escape; sleep 1; done
+  holds_until_key $second 0 "the second of two windows"
+  [ -z "$(run_folders)" ] || fail "two windows left run folders: $(run_folders)"
+}
+
+# 7. The error report (a data file deleted while the magazine runs, found
+# missing when a review is opened) stays
+# on the screen until a key, then the run ends with the error's code.
+report() {
+  in_part report "$(display_of report)"
+  "$vok" >/dev/null 2>stderr.txt &
+  local pid=$!
+  sleep 1.5; key_to $pid n; sleep 9
+  rm "$(run_folders $pid)/vokissue.txt"
+  key_to $pid 1; sleep 1; key_to $pid 1; sleep 1; key_to $pid 1; sleep 1
+  holds_until_key $pid 2 "the error report" "$headless/report/final.png"
+  grep -q "^vok: Runtime Error 2 at" stderr.txt || fail "the report's line is not on stderr"
+  [ -z "$(run_folders)" ] || fail "the report left its run folder"
+}
+
+# VOK_DESKTOP_PARTS runs only the parts it names (to look at one).
+parts=(${VOK_DESKTOP_PARTS:-tour quit plain text reader two report})
 pids=()
 for part in "${parts[@]}"; do
   ( $part ) &

@@ -1,25 +1,41 @@
-// The window named VOK on the X display, as a window manager and a reader's
-// eye meet it:
-//   x_window close       asks it to close (WM_DELETE_WINDOW, the close button)
-//   x_window grab OUT    writes what it shows as a PNG
+// The window named VOK on the X display (its title is "VOK", or "VOK — "
+// and a note), or the window of the id given, as a window manager and a
+// reader's eye meet it:
+//   x_window close [ID]       asks it to close (WM_DELETE_WINDOW, the close button)
+//   x_window grab OUT [ID]    writes what it shows as a PNG
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/png.h"
 
 namespace {
 
-Window Find(Display* d, Window w) {
-  char* name = nullptr;
-  if (XFetchName(d, w, &name) && name) {
-    const bool match = std::strcmp(name, "VOK") == 0;
-    XFree(name);
-    if (match) return w;
+// The title as a window manager shows it: _NET_WM_NAME (UTF-8).
+std::string Title(Display* d, Window w) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, left = 0;
+  unsigned char* value = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format, &n, &left,
+                         &value) == Success &&
+      value) {
+    title.assign(reinterpret_cast<char*>(value), n);
+    XFree(value);
   }
+  return title;
+}
+
+Window Find(Display* d, Window w) {
+  const std::string title = Title(d, w);
+  if (title == "VOK" || title.rfind("VOK \u2014 ", 0) == 0) return w;
   Window root = 0, parent = 0, *children = nullptr;
   unsigned n = 0;
   Window found = 0;
@@ -65,15 +81,16 @@ bool Grab(Display* d, Window w, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool close = argc == 2 && std::strcmp(argv[1], "close") == 0;
-  const bool grab = argc == 3 && std::strcmp(argv[1], "grab") == 0;
+  const bool close = (argc == 2 || argc == 3) && std::strcmp(argv[1], "close") == 0;
+  const bool grab = (argc == 3 || argc == 4) && std::strcmp(argv[1], "grab") == 0;
   if (!close && !grab) {
-    std::fprintf(stderr, "usage: x_window close | x_window grab OUT.png\n");
+    std::fprintf(stderr, "usage: x_window close [ID] | x_window grab OUT.png [ID]\n");
     return 2;
   }
+  const char* id = argc == (close ? 3 : 4) ? argv[argc - 1] : nullptr;
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 1;
-  const Window w = Find(d, DefaultRootWindow(d));
+  const Window w = id ? Window(std::strtoul(id, nullptr, 0)) : Find(d, DefaultRootWindow(d));
   if (!w) {
     std::fprintf(stderr, "x_window: no window named VOK\n");
     return 1;

@@ -22,7 +22,7 @@ const fail = (why) => {
 };
 const size = fs.statSync(html).size;
 if (size > 1024 * 1024) fail(`vok.html is ${size} bytes, above 1 MB`);
-const version = execFileSync(vok, ['--version'], { encoding: 'utf8' }).trim();
+const version = execFileSync(vok, ['--version'], { encoding: 'utf8' }).split('\n')[0];
 
 // The tour: [ms after the previous step, key, snapshot after it].
 const tour = [[1500, null, 'prompt'], [0, 'n'], [10000, '1'], [1000, '1'], [1000, '1'],
