@@ -17,6 +17,8 @@ var VokPage = (function () {
   const viewContext = view.getContext('2d', { alpha: false, desynchronized: true });
   const again = document.getElementById('again');
   let audio = null;
+  // The machine takes calls once it has started.
+  let ready = false;
 
   // What the machine sees of the page, for the tests and the figures.
   const page = {
@@ -271,7 +273,38 @@ var VokPage = (function () {
   };
   const keyNamed = (name) => ccall('vok_key_named', 'boolean', ['string'], [name]);
 
+  // A key for the magazine, by its name in the headless scripts (esc, pgdn,
+  // alt+e) or as the character it types: from the keyboard, the on-screen
+  // keys and the words tapped at the prompt.
+  function typeKey(key) {
+    if ([...key].length === 1) _vok_key_text(key.codePointAt(0));
+    else keyNamed(key);
+    answered(key);
+  }
+  // The answer to the start-up prompt, which the help follows: the first M
+  // or N of a run (the prompt takes no other key).
+  function answered(key) {
+    if (document.body.dataset.answer !== 'prompt') return;
+    if (/^m$/i.test(key)) document.body.dataset.answer = 'mouse';
+    if (/^n$/i.test(key)) document.body.dataset.answer = 'keys';
+  }
+
+  // The key help and about lines: the ? button and F1 open and close them,
+  // and so does Esc while they are open.
+  const panel = document.getElementById('panel');
+  const helpButton = document.getElementById('help');
+  function showPanel(shown) {
+    panel.hidden = !shown;
+    helpButton.setAttribute('aria-expanded', String(shown));
+  }
+
   window.addEventListener('keydown', (e) => {
+    if (e.code === 'F1' || (e.key === 'Escape' && !panel.hidden)) {
+      e.preventDefault();
+      if (!e.repeat) showPanel(panel.hidden);
+      return;
+    }
+    if (!ready) return;
     startAudio();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -290,16 +323,13 @@ var VokPage = (function () {
       const letter = /^[a-z]$/i.test(e.key) ? e.key : (/^Key([A-Z])$/.exec(e.code) || [])[1];
       if (letter) {
         e.preventDefault();
-        keyNamed('alt+' + letter.toLowerCase());
+        typeKey('alt+' + letter.toLowerCase());
       }
       return;
     }
-    if (named[e.key]) {
+    if (named[e.key] || [...e.key].length === 1) {
       e.preventDefault();
-      keyNamed(named[e.key]);
-    } else if ([...e.key].length === 1) {
-      e.preventDefault();
-      _vok_key_text(e.key.codePointAt(0));
+      typeKey(named[e.key] || e.key);
     }
   });
   // A lone Alt would otherwise move the focus to the browser's menu.
@@ -308,24 +338,37 @@ var VokPage = (function () {
   });
 
   // The pointer, absolute: its hot spot under the browser's one (which is
-  // hidden while the magazine draws its own).
-  function place(e) {
+  // hidden while the magazine draws its own). Where the magazine does not
+  // read the mouse, a tap or click on a word that offers a key ("[M]ouse")
+  // types it.
+  let ownPointer = false, buttonDown = false;
+  function at(e) {
     const r = shown.getBoundingClientRect();
-    _vok_pointer(Math.floor(((e.clientX - r.left) * 320) / r.width),
-                 Math.floor(((e.clientY - r.top) * 200) / r.height));
+    return [Math.floor(((e.clientX - r.left) * 320) / r.width),
+            Math.floor(((e.clientY - r.top) * 200) / r.height)];
   }
+  const place = (e) => ready && _vok_pointer(...at(e));
   for (const canvas of [screen, view]) {
     canvas.addEventListener('pointermove', place);
     canvas.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0 || !ready) return;
       startAudio();
       e.preventDefault();
+      if (!ownPointer) {
+        const typed = _vok_tap(...at(e));
+        if (typed) {
+          answered(String.fromCharCode(typed));
+          return;
+        }
+      }
       canvas.setPointerCapture(e.pointerId);
       place(e);
       _vok_button(true);
+      buttonDown = true;
     });
     canvas.addEventListener('pointerup', (e) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0 || !buttonDown) return;
+      buttonDown = false;
       place(e);
       _vok_button(false);
     });
@@ -334,6 +377,7 @@ var VokPage = (function () {
 
   let visibleAgain = [];
   document.addEventListener('visibilitychange', () => {
+    if (!ready) return;
     _vok_visible(!document.hidden);
     if (!page.ended) pauseAudio(document.hidden);
     if (!document.hidden) visibleAgain.splice(0).forEach((resolve) => resolve());
@@ -346,6 +390,28 @@ var VokPage = (function () {
   clicked('full', toggleFullscreen);
   clicked('shot', screenshot);
   clicked('again', () => _vok_run_again());
+  clicked('help', () => showPanel(panel.hidden));
+  clicked('panel-close', () => showPanel(false));
+
+  // A touch screen (a coarse pointer, or the first touch) gets the keys
+  // beside the screen; they type as the keyboard does.
+  const keys = document.getElementById('keys');
+  const touch = () => document.body.classList.add('touch');
+  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) touch();
+  // After the touch's own handlers, which place it in the layout it met.
+  window.addEventListener('pointerdown', (e) => e.pointerType === 'touch' && setTimeout(touch));
+  keys.addEventListener('click', (e) => {
+    const button = e.target.closest('button');
+    if (!button) return;
+    button.blur();
+    if (button.id === 'pad') {
+      const open = keys.classList.toggle('pad-open');
+      button.setAttribute('aria-pressed', String(open));
+    } else if (ready) {
+      startAudio();
+      typeKey(button.dataset.key);
+    }
+  });
 
   return {
     page: page,
@@ -355,6 +421,8 @@ var VokPage = (function () {
     present: present,
     download: download,
     started: () => {
+      ready = true;
+      document.body.dataset.answer = 'prompt';
       page.ended = false;
       again.hidden = true;
       if (!document.hidden) pauseAudio(false);
@@ -364,7 +432,10 @@ var VokPage = (function () {
       again.hidden = false;
       pauseAudio(true);
     },
-    pointer: (drawn) => stage.classList.toggle('own-pointer', drawn),
+    pointer: (drawn) => {
+      ownPointer = drawn;
+      stage.classList.toggle('own-pointer', drawn);
+    },
     audio: (samples) => sendAudio(samples),
     audioQueued: audioQueued,
     untilVisible: () => new Promise((resolve) => {

@@ -404,6 +404,21 @@ EMSCRIPTEN_KEEPALIVE void vok_pointer(int x, int y) {
   pc::MoveMouseToPixel(std::clamp(x, 0, 319), std::clamp(y, 0, 199));
 }
 
+// A tap at screen pixel x, y (320x200) while the magazine does not read the
+// mouse: in text mode, the key the tapped word offers ("[M]ouse") is typed.
+// Gives the character typed, or 0.
+EMSCRIPTEN_KEEPALIVE int vok_tap(int x, int y) {
+  if (pc::CurrentMode() != pc::VideoMode::kText || x < 0 || x > 319 || y < 0 || y > 199) return 0;
+  const uint8_t* cells = pc::MemPtr(pc::kTextSeg, uint16_t((y / 8) * 160));
+  char row[80];
+  for (int c = 0; c < 80; ++c) row[c] = char(cells[c * 2]);
+  const char key = host::OfferedKey(std::string_view(row, 80), x / 4);
+  host::BiosKey bios;
+  if (key == 0 || !host::KeyForTyped(char32_t(uint8_t(key)), bios)) return 0;
+  pc::PushKey(bios.ascii, bios.scan);
+  return key;
+}
+
 EMSCRIPTEN_KEEPALIVE void vok_button(bool down) {
   if (down) {
     pc::ClickMouse(1);
