@@ -7,8 +7,9 @@ var VokPage = (function () {
   'use strict';
   const stage = document.getElementById('stage');
   // The machine's frame at its own size (320x200 or 720x400), and the view
-  // of it by whole pixels that the browser takes smoothly down to the
-  // frame where the frame is not whole pixels of the screen.
+  // of it at the frame's own device pixels where the frame is not whole
+  // pixels of the screen (the machine scales it sharp bilinear; its pixels
+  // live here, outside the machine's memory).
   const screen = document.getElementById('screen');
   const view = document.getElementById('view');
   // Desynchronized: the canvas goes to the screen without waiting for the
@@ -33,25 +34,26 @@ var VokPage = (function () {
 
   // The frame: the largest 4:3 box of whole device pixels that fits the
   // stage (its width a multiple of 4, so that its height is exact). Shown
-  // as the screen canvas itself where it is whole pixels of it, else as the
-  // view: the screen scaled up by whole pixels to the first size at least
-  // as large as the frame (sharp bilinear, as the desktop draws).
-  let shown = screen, kx = 1, ky = 1;
+  // as the screen canvas itself where it is whole pixels of it (the browser
+  // repeats them), else as the view, 1:1: the machine draws it whole at
+  // each new size (vok_view), then what changes.
+  let shown = screen, viewImage = null, viewPixels = null, viewSent = '';
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
     const w = Math.max(4, Math.floor(Math.min(box.width * dpr, (box.height * dpr * 4) / 3) / 4) * 4);
     const h = (w * 3) / 4;
     const whole = w % screen.width === 0 && h % screen.height === 0;
-    kx = Math.ceil(w / screen.width);
-    ky = Math.ceil(h / screen.height);
-    if (!whole && (shown !== view || view.width !== screen.width * kx ||
-                   view.height !== screen.height * ky)) {
-      // Drawn anew at a new size, or after the screen showed itself.
-      view.width = screen.width * kx;
-      view.height = screen.height * ky;
-      viewContext.imageSmoothingEnabled = false;
-      viewContext.drawImage(screen, 0, 0, view.width, view.height);
+    if (!whole && (view.width !== w || view.height !== h || !viewImage)) {
+      view.width = w;
+      view.height = h;
+      viewImage = new ImageData(w, h);
+      viewPixels = new Uint32Array(viewImage.data.buffer);
+    }
+    const size = whole ? [0, 0] : [w, h];
+    if (ready && String(size) !== viewSent) {
+      viewSent = String(size);
+      _vok_view(size[0], size[1]);
     }
     shown = whole ? screen : view;
     screen.hidden = !whole;
@@ -78,9 +80,20 @@ var VokPage = (function () {
                             width, height);
     }
     context.putImageData(image, 0, 0, x, y, w, h);
-    if (shown === view) viewContext.drawImage(screen, x, y, w, h, x * kx, y * ky, w * kx, h * ky);
     if (page.frames++ === 0) page.firstFrameMs = performance.now();
   }
+  // Rows of the view from the machine, then the box they made, to show.
+  function viewRows(rgba, x, y, w, rows) {
+    if (w === view.width) {
+      viewPixels.set(HEAPU32.subarray(rgba >> 2, (rgba >> 2) + w * rows), y * w);
+      return;
+    }
+    for (let r = 0; r < rows; ++r) {
+      const from = (rgba >> 2) + r * w;
+      viewPixels.set(HEAPU32.subarray(from, from + w), (y + r) * view.width + x);
+    }
+  }
+  const viewShown = (x, y, w, h) => viewContext.putImageData(viewImage, 0, 0, x, y, w, h);
 
   function save(blob, name) {
     const a = document.createElement('a');
@@ -173,8 +186,9 @@ var VokPage = (function () {
     };
   }
   // The worklet's processor: the queue on the audio thread, fed by messages
-  // (chunks of samples, or 'drop'), reporting how far it got every eight
-  // render quanta and at once when it runs short.
+  // (chunks of samples, or 'drop'), reporting how far it got every 64
+  // render quanta (the page moves the last report on by the audio clock)
+  // and at once when it runs short.
   function audioProcessor() {
     registerProcessor('vok-audio', class extends AudioWorkletProcessor {
       constructor() {
@@ -185,7 +199,7 @@ var VokPage = (function () {
       }
       process(inputs, outputs) {
         const out = outputs[0][0], short = this.queue.fill(out);
-        if (short || ++this.quanta % 8 === 0) {
+        if (short || ++this.quanta % 64 === 0) {
           const q = this.queue;
           this.port.postMessage({ gone: q.gone, played: q.played, frame: currentFrame + out.length,
                                   short: short, at: currentTime });
@@ -419,9 +433,13 @@ var VokPage = (function () {
     audioGraph: () => ({ context: audio, node: audioNode }),
     shown: () => shown,
     present: present,
+    viewRows: viewRows,
+    viewShown: viewShown,
     download: download,
     started: () => {
       ready = true;
+      viewSent = '';
+      layout();
       document.body.dataset.answer = 'prompt';
       page.ended = false;
       again.hidden = true;
