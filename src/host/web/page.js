@@ -186,9 +186,10 @@ var VokPage = (function () {
     };
   }
   // The worklet's processor: the queue on the audio thread, fed by messages
-  // (chunks of samples, or 'drop'), reporting how far it got every 64
-  // render quanta (the page moves the last report on by the audio clock)
-  // and at once when it runs short.
+  // (chunks of samples, or 'drop'), reporting how far it got every eight
+  // render quanta and at once when it runs short. (Every 64 measured no
+  // cheaper on the audio thread and ran the queue dry after the page's
+  // thread stalled, as a fullscreen toggle makes it.)
   function audioProcessor() {
     registerProcessor('vok-audio', class extends AudioWorkletProcessor {
       constructor() {
@@ -199,7 +200,7 @@ var VokPage = (function () {
       }
       process(inputs, outputs) {
         const out = outputs[0][0], short = this.queue.fill(out);
-        if (short || ++this.quanta % 64 === 0) {
+        if (short || ++this.quanta % 8 === 0) {
           const q = this.queue;
           this.port.postMessage({ gone: q.gone, played: q.played, frame: currentFrame + out.length,
                                   short: short, at: currentTime });
@@ -267,6 +268,14 @@ var VokPage = (function () {
     }
     if (document.hidden || page.ended) audio.suspend();
     _vok_audio_start(audio.sampleRate);
+    // A browser with no device to play on (no sound server) never gets the
+    // context running: the header says so while the sound is wanted.
+    const notice = document.getElementById('notice');
+    const check = () => {
+      notice.hidden = audio.state === 'running' || document.hidden || page.ended;
+    };
+    audio.addEventListener('statechange', check);
+    setTimeout(check, 1500);
   }
   // Silence at once (a hidden tab, the magazine's end), and sound again
   // from a fresh start: whatever was queued is dropped either way.

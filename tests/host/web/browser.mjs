@@ -42,24 +42,41 @@ export function serve(dir) {
   })));
 }
 
-export async function launchBrowser(extraArgs = []) {
+export function fail(why) {
+  console.log('FAIL: ' + why);
+  process.exit(1);
+}
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// puppeteer-core and the path of a browser Debian installs, or a skip.
+async function driver(command) {
   let puppeteer;
   try {
     puppeteer = (await import('puppeteer-core')).default;
   } catch {
     skip('puppeteer-core is not installed (scripts/setup.sh installs it)');
   }
-  let chromium = '';
   try {
-    chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+    return [puppeteer, execFileSync('sh', ['-c', `command -v ${command}`], { encoding: 'utf8' }).trim()];
   } catch {
-    skip('chromium is not installed (scripts/setup.sh installs it)');
+    skip(`${command} is not installed (scripts/setup.sh installs it)`);
   }
+}
+
+// Debian's chromium.
+export async function launchBrowser(extraArgs = []) {
+  const [puppeteer, chromium] = await driver('chromium');
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
     args: ['--no-sandbox', '--mute-audio', ...extraArgs],
   });
+}
+
+// Debian's firefox-esr, through WebDriver BiDi.
+export async function launchFirefox() {
+  const [puppeteer, firefox] = await driver('firefox-esr');
+  return puppeteer.launch({ browser: 'firefox', executablePath: firefox, headless: true });
 }
 
 // Watches the page's canvas until it shows the PNG (base64) pixel for pixel,

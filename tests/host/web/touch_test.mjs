@@ -16,15 +16,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchBrowser, serve, skip, watchCanvas } from './browser.mjs';
+import { fail, launchBrowser, serve, skip, sleep, watchCanvas } from './browser.mjs';
 
 const [vok, site] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!fs.existsSync(path.join(site, 'vok.wasm'))) skip(`the web build is missing (${site})`);
-const fail = (why) => {
-  console.log('FAIL: ' + why);
-  process.exit(1);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The route: [ms after the previous step, what is tapped, snapshot after
 // it]. A tap is ['screen', x, y] in screen pixels (a click for the headless
