@@ -38,7 +38,7 @@ done
 # The tests, and the peers they check the formats against.
 if $tests; then
   packages+=(libgtest-dev libbenchmark-dev openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip strace
-             zip tidy w3m chromium nodejs python3 lintian appstream man-db mandoc dpkg-dev wine wine64)
+             zip tidy w3m chromium firefox-esr nodejs python3 lintian appstream man-db mandoc dpkg-dev wine wine64)
   # npm comes with Debian's nodejs as its own package, or inside another nodejs.
   command -v npm >/dev/null && ! $list || packages+=(npm)
 fi

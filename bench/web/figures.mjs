@@ -1,15 +1,17 @@
-// The web host's figures, measured in headless Chromium on this machine:
-// the bytes of a cold load (and that nothing is asked for after it), the
-// time from navigation to the start-up prompt on the canvas, the CPU of the
-// page's renderer process idle in the menu with the balls on against that
-// of bare.html in the same run (which asks the browser for the same audio
-// worklet and its messages, timers and canvas updates with nothing of the
-// magazine, whole and each part alone), the memory (JS heap and wasm
-// memory), the time from the key that turns the sound on (Options, Toggle
-// Sound) to its first sample leaving the audio graph (the device's own
-// output latency, as the browser reports it, added), and the underruns in
-// steady play and on returns to the tab.
-//   node bench/web/figures.mjs [VOK] [SITE_DIR] [SECONDS]
+// The web host's figures, measured in headless Chromium on this machine
+// (1280x1024): the bytes of a cold load (and that nothing is asked for
+// after it), the time from navigation to the start-up prompt on the canvas,
+// the CPU of the page idle in the menu with the balls on against that of
+// bare.html (the floor: what any page showing such a screen with sound
+// asks of the browser, and no more), both counted as the renderer and GPU
+// processes together, in ROUNDS rounds of SECONDS each taken by turns (the
+// page hidden while the bare page runs), and the median of each; the CPU
+// while the intro changes the whole frame at every step; the memory (JS
+// heap and wasm memory), the time from the key that turns the sound on
+// (Options, Toggle Sound) to its first sample leaving the audio graph (the
+// device's own output latency, as the browser reports it, added), and the
+// underruns in steady play and on returns to the tab.
+//   node bench/web/figures.mjs [VOK] [SITE_DIR] [SECONDS] [ROUNDS]
 // VOK (default build/default/src/vok) makes the headless prompt to wait for.
 // Only the processes of the browser started here are measured.
 import { execFileSync } from 'node:child_process';
@@ -18,11 +20,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { launchBrowser, serve, setHidden, watchCanvas } from '../../tests/host/web/browser.mjs';
 
-const [vok = 'build/default/src/vok', site = 'build/web/site', seconds = '10'] =
+const [vok = 'build/default/src/vok', site = 'build/web/site', seconds = '15', rounds = '3'] =
     process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vok-web-figures-'));
-fs.writeFileSync(path.join(work, 'prompt.txt'), 'wait 1500\nshot prompt\n');
-execFileSync(path.resolve(vok), ['--headless', '--script', 'prompt.txt', '--out', '.'],
+fs.writeFileSync(path.join(work, 'prompt.script'), 'wait 1500\nshot prompt\n');
+execFileSync(path.resolve(vok), ['--headless', '--script', 'prompt.script', '--out', '.'],
              { cwd: work });
 const prompt = fs.readFileSync(path.join(work, 'prompt.png')).toString('base64');
 
@@ -37,7 +39,8 @@ const stat = (pid) => {
     return null;
   }
 };
-// The renderer processes among the descendants of the browser started here.
+// The renderer and GPU processes among the descendants of the browser
+// started here: where a page's drawing costs.
 function renderers() {
   const parents = new Map();
   for (const p of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
@@ -51,7 +54,7 @@ function renderers() {
   };
   return [...parents.keys()].filter((p) => p !== root && inTree(p)).filter((p) => {
     try {
-      return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer');
+      return /--type=(renderer|gpu-process)/.test(fs.readFileSync(`/proc/${p}/cmdline`, 'utf8'));
     } catch {
       return false;
     }
@@ -65,20 +68,22 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The renderers' CPU over SECONDS, in percent of a core: of those there at
 // the start (one that ends meanwhile counts for nothing) and those started
 // meanwhile (all of their time).
-async function rendererCpu() {
+async function rendererCpu(windowSeconds = Number(seconds)) {
   const before = new Map(renderers().map((p) => [p, cpuTicks(p)]));
-  await sleep(Number(seconds) * 1000);
+  await sleep(windowSeconds * 1000);
   let sum = 0;
   for (const p of new Set([...before.keys(), ...renderers()])) {
     const after = cpuTicks(p);
     if (after !== null) sum += after - (before.get(p) ?? 0);
   }
-  return (sum * 100) / ticks / Number(seconds);
+  return (sum * 100) / ticks / windowSeconds;
 }
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const range = (xs) => `${Math.min(...xs).toFixed(1)}-${Math.max(...xs).toFixed(1)}`;
 
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 768 });
+  await page.setViewport({ width: 1280, height: 1024 });
   await page.goto(server.url, { waitUntil: 'load' });
   // The prompt on the canvas: the first moment the canvas equals the
   // headless host's picture of it (cursor in either phase).
@@ -88,13 +93,31 @@ try {
   const loadRequests = server.served.requests.length;
 
   await page.keyboard.press('n');
-  await sleep(12000);  // the intro, then the menu with its balls
-  const cpu = await rendererCpu();
-  const metrics = await page.metrics();
+  await sleep(1500);  // the prompt's answer, the palette's fade
+  const introCpu = await rendererCpu(6);  // the intro: the whole frame at every step
+  await sleep(6000);  // the menu with its balls
   const frame = await page.evaluate(() => {
-    const shown = VokPage.shown(), r = shown.getBoundingClientRect();
-    return `w=${r.width}&h=${r.height}&vw=${shown.width}&vh=${shown.height}`;
+    const r = VokPage.shown().getBoundingClientRect();
+    return `w=${r.width}&h=${r.height}`;
   });
+  // By turns: the page, then the bare page while the page stands hidden.
+  const bareServer = await serve(path.dirname(new URL(import.meta.url).pathname));
+  const cpu = [], bareCpu = [];
+  for (let r = 0; r < Number(rounds); ++r) {
+    cpu.push(await rendererCpu());
+    await setHidden(page, true);
+    const bare = await browser.newPage();
+    await bare.setViewport({ width: 1280, height: 1024 });
+    await bare.goto(`${bareServer.url}bare.html?${frame}`, { waitUntil: 'load' });
+    await bare.keyboard.press('n');
+    await sleep(2000);
+    bareCpu.push(await rendererCpu());
+    await bare.close();
+    await setHidden(page, false);
+    await sleep(2000);
+  }
+  bareServer.close();
+  const metrics = await page.metrics();
   // Watches the audio node's output for the first loud sample after a mark.
   await page.evaluate(async () => {
     const { context, node } = VokPage.audioGraph();
@@ -146,36 +169,16 @@ try {
     returnUnderruns += (await page.evaluate(() => VokPage.page.underruns)) - before;
   }
   const mb = (b) => (b / 1048576).toFixed(1);
-  // The same browser work without the magazine (bare.html), for scale.
-  await page.close();
-  await sleep(1000);
-  const bareServer = await serve(path.dirname(new URL(import.meta.url).pathname));
-  const bare = await browser.newPage();
-  await bare.setViewport({ width: 1024, height: 768 });
-  await bare.goto(`${bareServer.url}bare.html?${frame}`, { waitUntil: 'load' });
-  await bare.keyboard.press('n');
-  await sleep(3000);
-  const bareCpu = await rendererCpu();
-  // And its parts, each alone.
-  const partCpu = {};
-  for (const part of ['timer', 'timer+draw', 'audio']) {
-    await bare.goto(`${bareServer.url}bare.html?parts=${part}&${frame}`, { waitUntil: 'load' });
-    await bare.keyboard.press('n');
-    await sleep(3000);
-    partCpu[part] = await rendererCpu();
-  }
-  bareServer.close();
 
   console.log(`cold load:          ${(loadBytes / 1024).toFixed(0)} KB in ${loadRequests} requests` +
               ` (${server.served.requests.slice(0, loadRequests).join(', ')}); after the prompt: ` +
               (server.served.requests.slice(loadRequests).join(', ') || 'none'));
   console.log(`navigation->prompt: ${promptMs < 0 ? 'never' : promptMs.toFixed(0) + ' ms'}`);
-  console.log(`menu, balls on:     renderer cpu ${cpu.toFixed(2)} % of a core over ${seconds} s` +
-              ` against ${bareCpu.toFixed(2)} % for a bare page doing the same browser work:` +
-              ` ${(cpu / bareCpu).toFixed(2)}x (of the bare page's, 70 timers a second alone` +
-              ` ${partCpu.timer.toFixed(2)} %, with a canvas update each` +
-              ` ${partCpu['timer+draw'].toFixed(2)} %, the audio worklet alone` +
-              ` ${partCpu.audio.toFixed(2)} %)`);
+  console.log(`menu, balls on:     renderer + GPU cpu, median of ${rounds} rounds of ${seconds} s:` +
+              ` ${median(cpu).toFixed(1)} % of a core (${range(cpu)}) against` +
+              ` ${median(bareCpu).toFixed(1)} % (${range(bareCpu)}) for bare.html, the floor:` +
+              ` ${(median(cpu) / median(bareCpu)).toFixed(2)}x`);
+  console.log(`the intro:          renderer + GPU cpu ${introCpu.toFixed(1)} % over 6 s (its fades change the whole frame)`);
   console.log(`sound on -> heard:   ${sound.heardMs ? (sound.heardMs - sound.mark).toFixed(0) + ' ms' : 'never'}`);
   console.log(`underruns:          ${steadyUnderruns} from the first sample through the toggle;` +
               ` ${returnUnderruns} in 8 returns to the tab`);

@@ -36,6 +36,22 @@ uint8_t LetterScan(char letter) {
   return 0;
 }
 
+char OfferedKey(std::string_view row, int column) {
+  const auto blank = [&](int i) { return row[size_t(i)] == ' ' || row[size_t(i)] == '\0'; };
+  if (column < 0 || column >= int(row.size()) || blank(column)) return 0;
+  int first = column, last = column;
+  while (first > 0 && !blank(first - 1)) --first;
+  while (last + 1 < int(row.size()) && !blank(last + 1)) ++last;
+  for (int i = first; i + 2 <= last; ++i) {
+    const char c = row[size_t(i + 1)];
+    if (row[size_t(i)] == '[' && row[size_t(i + 2)] == ']' && c > ' ' && c < 127 && c != '[' &&
+        c != ']') {
+      return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+  }
+  return 0;
+}
+
 bool KeyByName(std::string_view name, BiosKey& key) {
   for (const Named& n : kNamed) {
     if (name == n.name) {

@@ -21,5 +21,11 @@ bool KeyForChar(uint8_t ch, BiosKey& key);
 bool KeyForTyped(char32_t code_point, BiosKey& key);
 // The scan code of a letter a..z (for Alt and Ctrl combinations).
 uint8_t LetterScan(char letter);
+// The key a word of a text screen offers, as DOS programs marked their keys
+// with a bracketed character ("[M]ouse" offers 'm', "[N]one" 'n'): the
+// word (the run of non-blank characters) of row at column, which a reader
+// tapped. Letters come as lower case, as typed. 0 on a blank or a word
+// that offers no key.
+char OfferedKey(std::string_view row, int column);
 
 }  // namespace host

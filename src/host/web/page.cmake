@@ -11,8 +11,24 @@ set(VOK_ISSUE_SHORT "${ISSUE_SHORT}")
 set(VOK_MONTH "${MONTH}")
 if(MODE STREQUAL "site")
   set(VOK_PAGE_ICON vok.png)
-  set(VOK_PAGE_MANIFEST "<link rel=\"manifest\" href=\"vok.webmanifest\">")
-  set(VOK_PAGE_SCRIPT "<script src=\"vok.js\"></script>")
+  # Not from a file, where the browser refuses it.
+  set(VOK_PAGE_MANIFEST [[<script>
+if (location.protocol !== 'file:') document.write('<link rel="manifest" href="vok.webmanifest">');
+</script>]])
+  # Opened from a file, the browser refuses it vok.wasm: the stage says so
+  # instead, and nothing runs that a key could reach.
+  set(VOK_PAGE_SCRIPT [[<script>
+if (location.protocol === 'file:') {
+  document.body.classList.add('unserved');
+  document.getElementById('stage').innerHTML =
+    '<p>This page must be served by a web server: the browser does not let a page opened from a file ' +
+    'load the magazine beside it (vok.wasm). Serve this folder with any static server, for example ' +
+    '<code>python3 -m http.server</code> in it, and open <code>http://127.0.0.1:8000/</code>.</p>' +
+    '<p>To open the magazine from a file, open <b>vok.html</b>: the same page in one file.</p>';
+} else {
+  document.write('<script src="vok.js"><\/script>');
+}
+</script>]])
 else()
   execute_process(COMMAND base64 -w0 ${ICON} OUTPUT_VARIABLE icon RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

@@ -7,8 +7,9 @@ var VokPage = (function () {
   'use strict';
   const stage = document.getElementById('stage');
   // The machine's frame at its own size (320x200 or 720x400), and the view
-  // of it by whole pixels that the browser takes smoothly down to the
-  // frame where the frame is not whole pixels of the screen.
+  // of it at the frame's own device pixels where the frame is not whole
+  // pixels of the screen (the machine scales it sharp bilinear; its pixels
+  // live here, outside the machine's memory).
   const screen = document.getElementById('screen');
   const view = document.getElementById('view');
   // Desynchronized: the canvas goes to the screen without waiting for the
@@ -17,6 +18,8 @@ var VokPage = (function () {
   const viewContext = view.getContext('2d', { alpha: false, desynchronized: true });
   const again = document.getElementById('again');
   let audio = null;
+  // The machine takes calls once it has started.
+  let ready = false;
 
   // What the machine sees of the page, for the tests and the figures.
   const page = {
@@ -31,25 +34,26 @@ var VokPage = (function () {
 
   // The frame: the largest 4:3 box of whole device pixels that fits the
   // stage (its width a multiple of 4, so that its height is exact). Shown
-  // as the screen canvas itself where it is whole pixels of it, else as the
-  // view: the screen scaled up by whole pixels to the first size at least
-  // as large as the frame (sharp bilinear, as the desktop draws).
-  let shown = screen, kx = 1, ky = 1;
+  // as the screen canvas itself where it is whole pixels of it (the browser
+  // repeats them), else as the view, 1:1: the machine draws it whole at
+  // each new size (vok_view), then what changes.
+  let shown = screen, viewImage = null, viewPixels = null, viewSent = '';
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
     const w = Math.max(4, Math.floor(Math.min(box.width * dpr, (box.height * dpr * 4) / 3) / 4) * 4);
     const h = (w * 3) / 4;
     const whole = w % screen.width === 0 && h % screen.height === 0;
-    kx = Math.ceil(w / screen.width);
-    ky = Math.ceil(h / screen.height);
-    if (!whole && (shown !== view || view.width !== screen.width * kx ||
-                   view.height !== screen.height * ky)) {
-      // Drawn anew at a new size, or after the screen showed itself.
-      view.width = screen.width * kx;
-      view.height = screen.height * ky;
-      viewContext.imageSmoothingEnabled = false;
-      viewContext.drawImage(screen, 0, 0, view.width, view.height);
+    if (!whole && (view.width !== w || view.height !== h || !viewImage)) {
+      view.width = w;
+      view.height = h;
+      viewImage = new ImageData(w, h);
+      viewPixels = new Uint32Array(viewImage.data.buffer);
+    }
+    const size = whole ? [0, 0] : [w, h];
+    if (ready && String(size) !== viewSent) {
+      viewSent = String(size);
+      _vok_view(size[0], size[1]);
     }
     shown = whole ? screen : view;
     screen.hidden = !whole;
@@ -76,9 +80,20 @@ var VokPage = (function () {
                             width, height);
     }
     context.putImageData(image, 0, 0, x, y, w, h);
-    if (shown === view) viewContext.drawImage(screen, x, y, w, h, x * kx, y * ky, w * kx, h * ky);
     if (page.frames++ === 0) page.firstFrameMs = performance.now();
   }
+  // Rows of the view from the machine, then the box they made, to show.
+  function viewRows(rgba, x, y, w, rows) {
+    if (w === view.width) {
+      viewPixels.set(HEAPU32.subarray(rgba >> 2, (rgba >> 2) + w * rows), y * w);
+      return;
+    }
+    for (let r = 0; r < rows; ++r) {
+      const from = (rgba >> 2) + r * w;
+      viewPixels.set(HEAPU32.subarray(from, from + w), (y + r) * view.width + x);
+    }
+  }
+  const viewShown = (x, y, w, h) => viewContext.putImageData(viewImage, 0, 0, x, y, w, h);
 
   function save(blob, name) {
     const a = document.createElement('a');
@@ -172,7 +187,9 @@ var VokPage = (function () {
   }
   // The worklet's processor: the queue on the audio thread, fed by messages
   // (chunks of samples, or 'drop'), reporting how far it got every eight
-  // render quanta and at once when it runs short.
+  // render quanta and at once when it runs short. (Every 64 measured no
+  // cheaper on the audio thread and ran the queue dry after the page's
+  // thread stalled, as a fullscreen toggle makes it.)
   function audioProcessor() {
     registerProcessor('vok-audio', class extends AudioWorkletProcessor {
       constructor() {
@@ -251,6 +268,14 @@ var VokPage = (function () {
     }
     if (document.hidden || page.ended) audio.suspend();
     _vok_audio_start(audio.sampleRate);
+    // A browser with no device to play on (no sound server) never gets the
+    // context running: the header says so while the sound is wanted.
+    const notice = document.getElementById('notice');
+    const check = () => {
+      notice.hidden = audio.state === 'running' || document.hidden || page.ended;
+    };
+    audio.addEventListener('statechange', check);
+    setTimeout(check, 1500);
   }
   // Silence at once (a hidden tab, the magazine's end), and sound again
   // from a fresh start: whatever was queued is dropped either way.
@@ -271,7 +296,38 @@ var VokPage = (function () {
   };
   const keyNamed = (name) => ccall('vok_key_named', 'boolean', ['string'], [name]);
 
+  // A key for the magazine, by its name in the headless scripts (esc, pgdn,
+  // alt+e) or as the character it types: from the keyboard, the on-screen
+  // keys and the words tapped at the prompt.
+  function typeKey(key) {
+    if ([...key].length === 1) _vok_key_text(key.codePointAt(0));
+    else keyNamed(key);
+    answered(key);
+  }
+  // The answer to the start-up prompt, which the help follows: the first M
+  // or N of a run (the prompt takes no other key).
+  function answered(key) {
+    if (document.body.dataset.answer !== 'prompt') return;
+    if (/^m$/i.test(key)) document.body.dataset.answer = 'mouse';
+    if (/^n$/i.test(key)) document.body.dataset.answer = 'keys';
+  }
+
+  // The key help and about lines: the ? button and F1 open and close them,
+  // and so does Esc while they are open.
+  const panel = document.getElementById('panel');
+  const helpButton = document.getElementById('help');
+  function showPanel(shown) {
+    panel.hidden = !shown;
+    helpButton.setAttribute('aria-expanded', String(shown));
+  }
+
   window.addEventListener('keydown', (e) => {
+    if (e.code === 'F1' || (e.key === 'Escape' && !panel.hidden)) {
+      e.preventDefault();
+      if (!e.repeat) showPanel(panel.hidden);
+      return;
+    }
+    if (!ready) return;
     startAudio();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -290,16 +346,13 @@ var VokPage = (function () {
       const letter = /^[a-z]$/i.test(e.key) ? e.key : (/^Key([A-Z])$/.exec(e.code) || [])[1];
       if (letter) {
         e.preventDefault();
-        keyNamed('alt+' + letter.toLowerCase());
+        typeKey('alt+' + letter.toLowerCase());
       }
       return;
     }
-    if (named[e.key]) {
+    if (named[e.key] || [...e.key].length === 1) {
       e.preventDefault();
-      keyNamed(named[e.key]);
-    } else if ([...e.key].length === 1) {
-      e.preventDefault();
-      _vok_key_text(e.key.codePointAt(0));
+      typeKey(named[e.key] || e.key);
     }
   });
   // A lone Alt would otherwise move the focus to the browser's menu.
@@ -308,24 +361,37 @@ var VokPage = (function () {
   });
 
   // The pointer, absolute: its hot spot under the browser's one (which is
-  // hidden while the magazine draws its own).
-  function place(e) {
+  // hidden while the magazine draws its own). Where the magazine does not
+  // read the mouse, a tap or click on a word that offers a key ("[M]ouse")
+  // types it.
+  let ownPointer = false, buttonDown = false;
+  function at(e) {
     const r = shown.getBoundingClientRect();
-    _vok_pointer(Math.floor(((e.clientX - r.left) * 320) / r.width),
-                 Math.floor(((e.clientY - r.top) * 200) / r.height));
+    return [Math.floor(((e.clientX - r.left) * 320) / r.width),
+            Math.floor(((e.clientY - r.top) * 200) / r.height)];
   }
+  const place = (e) => ready && _vok_pointer(...at(e));
   for (const canvas of [screen, view]) {
     canvas.addEventListener('pointermove', place);
     canvas.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0 || !ready) return;
       startAudio();
       e.preventDefault();
+      if (!ownPointer) {
+        const typed = _vok_tap(...at(e));
+        if (typed) {
+          answered(String.fromCharCode(typed));
+          return;
+        }
+      }
       canvas.setPointerCapture(e.pointerId);
       place(e);
       _vok_button(true);
+      buttonDown = true;
     });
     canvas.addEventListener('pointerup', (e) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0 || !buttonDown) return;
+      buttonDown = false;
       place(e);
       _vok_button(false);
     });
@@ -334,6 +400,7 @@ var VokPage = (function () {
 
   let visibleAgain = [];
   document.addEventListener('visibilitychange', () => {
+    if (!ready) return;
     _vok_visible(!document.hidden);
     if (!page.ended) pauseAudio(document.hidden);
     if (!document.hidden) visibleAgain.splice(0).forEach((resolve) => resolve());
@@ -346,6 +413,28 @@ var VokPage = (function () {
   clicked('full', toggleFullscreen);
   clicked('shot', screenshot);
   clicked('again', () => _vok_run_again());
+  clicked('help', () => showPanel(panel.hidden));
+  clicked('panel-close', () => showPanel(false));
+
+  // A touch screen (a coarse pointer, or the first touch) gets the keys
+  // beside the screen; they type as the keyboard does.
+  const keys = document.getElementById('keys');
+  const touch = () => document.body.classList.add('touch');
+  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) touch();
+  // After the touch's own handlers, which place it in the layout it met.
+  window.addEventListener('pointerdown', (e) => e.pointerType === 'touch' && setTimeout(touch));
+  keys.addEventListener('click', (e) => {
+    const button = e.target.closest('button');
+    if (!button) return;
+    button.blur();
+    if (button.id === 'pad') {
+      const open = keys.classList.toggle('pad-open');
+      button.setAttribute('aria-pressed', String(open));
+    } else if (ready) {
+      startAudio();
+      typeKey(button.dataset.key);
+    }
+  });
 
   return {
     page: page,
@@ -353,8 +442,14 @@ var VokPage = (function () {
     audioGraph: () => ({ context: audio, node: audioNode }),
     shown: () => shown,
     present: present,
+    viewRows: viewRows,
+    viewShown: viewShown,
     download: download,
     started: () => {
+      ready = true;
+      viewSent = '';
+      layout();
+      document.body.dataset.answer = 'prompt';
       page.ended = false;
       again.hidden = true;
       if (!document.hidden) pauseAudio(false);
@@ -364,7 +459,10 @@ var VokPage = (function () {
       again.hidden = false;
       pauseAudio(true);
     },
-    pointer: (drawn) => stage.classList.toggle('own-pointer', drawn),
+    pointer: (drawn) => {
+      ownPointer = drawn;
+      stage.classList.toggle('own-pointer', drawn);
+    },
     audio: (samples) => sendAudio(samples),
     audioQueued: audioQueued,
     untilVisible: () => new Promise((resolve) => {

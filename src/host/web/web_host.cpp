@@ -15,6 +15,7 @@
 #include "host/keys.h"
 #include "host/output_stage.h"
 #include "host/sharp_scale.h"
+#include "host/web/web_view.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -88,6 +89,8 @@ class WebHost : public pc::Host {
  public:
   WebHost(SoundFilter filter, std::string_view download_suffix)
       : download_suffix_(download_suffix), filter_(filter) {}
+  // The view keeps no pointer into a frame that is gone.
+  ~WebHost() override { ViewChanged(nullptr, 0, 0, 0, 0, -1, -1); }
 
   int64_t Sync(int64_t& now_ns) override {
     if (!page.visible) {
@@ -205,8 +208,8 @@ class WebHost : public pc::Host {
   // shown frame in place (a capture would copy and compare it once more).
   void PresentGraphics() {
     const uint8_t* frame = pc::MemPtr(pc::kFrameSeg, 0);
-    const bool whole = !shown_valid_ || shown_.mode != pc::VideoMode::kGraphics ||
-                       pc::Dac() != shown_.dac;
+    const bool whole =
+        !shown_valid_ || shown_.mode != pc::VideoMode::kGraphics || pc::Dac() != shown_.dac;
     if (whole) {
       shown_ = DisplayState{};
       shown_.mode = pc::VideoMode::kGraphics;
@@ -218,7 +221,10 @@ class WebHost : public pc::Host {
       }
     }
     rgba_.resize(320 * 200);
-    Box box;
+    // Runs of changed rows, each its own box: balls far apart cost a box
+    // each, not the one around them all. The last run takes what is left.
+    std::array<Box, 8> runs;
+    int count = 0;
     for (int y = 0; y < 200; ++y) {
       const uint8_t* now = frame + size_t(y) * 320;
       uint8_t* before = &shown_.frame[size_t(y) * 320];
@@ -231,9 +237,10 @@ class WebHost : public pc::Host {
       uint32_t* out = &rgba_[size_t(y) * 320];
       for (int x = first; x <= last; ++x) out[x] = colours_[now[x]];
       std::memcpy(before + first, now + first, size_t(last - first + 1));
-      box.Add(first, last, y, y);
+      if (count == 0 || (runs[size_t(count - 1)].y1 < y - 1 && count < int(runs.size()))) ++count;
+      runs[size_t(count - 1)].Add(first, last, y, y);
     }
-    Hand(320, 200, box);
+    Hand(320, 200, runs.data(), count);
   }
 
   void PresentText(int64_t now_ns) {
@@ -261,7 +268,7 @@ class WebHost : public pc::Host {
     }
     shown_ = state_;
     shown_valid_ = true;
-    Hand(720, 400, box);
+    Hand(720, 400, &box, 1);
   }
 
   // The part of the shown frame that changed.
@@ -275,10 +282,18 @@ class WebHost : public pc::Host {
     }
   };
 
-  void Hand(int width, int height, const Box& box) {
-    if (box.x1 < 0) return;
-    vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height, box.x0,
-                     box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1);
+  // The boxes that changed to the view, their union to the page's canvas.
+  void Hand(int width, int height, const Box* boxes, int count) {
+    Box all;
+    for (int i = 0; i < count; ++i) {
+      const Box& b = boxes[i];
+      if (b.x1 < 0) continue;
+      all.Add(b.x0, b.x1, b.y0, b.y1);
+      ViewChanged(rgba_.data(), width, height, b.x0, b.y0, b.x1, b.y1);
+    }
+    if (all.x1 < 0) return;
+    vok_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height, all.x0, all.y0,
+                     all.x1 - all.x0 + 1, all.y1 - all.y0 + 1);
   }
 
   // Whether n bytes (a multiple of 8) are the same, eight at a time: the
@@ -402,6 +417,21 @@ EMSCRIPTEN_KEEPALIVE bool vok_key_named(const char* name) {
 // The pointer's hot spot to screen pixel x, y (320x200, in text mode too).
 EMSCRIPTEN_KEEPALIVE void vok_pointer(int x, int y) {
   pc::MoveMouseToPixel(std::clamp(x, 0, 319), std::clamp(y, 0, 199));
+}
+
+// A tap at screen pixel x, y (320x200) while the magazine does not read the
+// mouse: in text mode, the key the tapped word offers ("[M]ouse") is typed.
+// Gives the character typed, or 0.
+EMSCRIPTEN_KEEPALIVE int vok_tap(int x, int y) {
+  if (pc::CurrentMode() != pc::VideoMode::kText || x < 0 || x > 319 || y < 0 || y > 199) return 0;
+  const uint8_t* cells = pc::MemPtr(pc::kTextSeg, uint16_t((y / 8) * 160));
+  char row[80];
+  for (int c = 0; c < 80; ++c) row[c] = char(cells[c * 2]);
+  const char key = host::OfferedKey(std::string_view(row, 80), x / 4);
+  host::BiosKey bios;
+  if (key == 0 || !host::KeyForTyped(char32_t(uint8_t(key)), bios)) return 0;
+  pc::PushKey(bios.ascii, bios.scan);
+  return key;
 }
 
 EMSCRIPTEN_KEEPALIVE void vok_button(bool down) {

@@ -42,19 +42,30 @@ export function serve(dir) {
   })));
 }
 
-export async function launchBrowser(extraArgs = []) {
+export function fail(why) {
+  console.log('FAIL: ' + why);
+  process.exit(1);
+}
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// puppeteer-core and the path of a browser Debian installs, or a skip.
+async function driver(command) {
   let puppeteer;
   try {
     puppeteer = (await import('puppeteer-core')).default;
   } catch {
     skip('puppeteer-core is not installed (scripts/setup.sh installs it)');
   }
-  let chromium = '';
   try {
-    chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+    return [puppeteer, execFileSync('sh', ['-c', `command -v ${command}`], { encoding: 'utf8' }).trim()];
   } catch {
-    skip('chromium is not installed (scripts/setup.sh installs it)');
+    skip(`${command} is not installed (scripts/setup.sh installs it)`);
   }
+}
+
+// Debian's chromium.
+export async function launchBrowser(extraArgs = []) {
+  const [puppeteer, chromium] = await driver('chromium');
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -62,14 +73,22 @@ export async function launchBrowser(extraArgs = []) {
   });
 }
 
+// Debian's firefox-esr, through WebDriver BiDi.
+export async function launchFirefox() {
+  const [puppeteer, firefox] = await driver('firefox-esr');
+  return puppeteer.launch({ browser: 'firefox', executablePath: firefox, headless: true });
+}
+
 // Watches the page's canvas until it shows the PNG (base64) pixel for pixel,
 // trying `tries` times `pauseMs` apart; rows whose index within a 16-row
 // cell is 14 or 15 (the text cursor's scan lines) are skipped when
 // `skipCursor`. The canvas is the machine's frame at its own size; with
-// `view`, where the page shows it through the view (scaled up by whole
-// pixels, for the browser to take smoothly down to the frame), the view's
-// own pixels must be the PNG's too, each repeated as often (a million
-// pixels compared on the page's thread, which keeps the machine waiting).
+// `view`, where the page shows it through the view (the frame's own device
+// pixels, sharp bilinear), the view's own pixels must be the PNG's too:
+// each one that lies within one of its pixels that pixel exactly, each one
+// across the edge of two (or four; more in a frame smaller than the
+// screen) a blend between them, channel by channel (a million pixels compared on the page's thread, which keeps the
+// machine waiting).
 // Gives when it matched (performance.now(), or -1) and the fewest pixels
 // that differed.
 export function watchCanvas(page, png, { tries, pauseMs, skipCursor = false, view = false }) {
@@ -82,17 +101,32 @@ export function watchCanvas(page, png, { tries, pauseMs, skipCursor = false, vie
     ref.height = img.height;
     ref.getContext('2d').drawImage(img, 0, 0);
     const want = ref.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+    // The source pixels target pixel t of size `to` covers: first and last.
+    const covers = (t, from, to) => [Math.floor((t * from) / to), Math.ceil(((t + 1) * from) / to) - 1];
     const differing = (canvas) => {
-      const kx = canvas.width / img.width, ky = canvas.height / img.height;
-      if (kx !== Math.floor(kx) || ky !== Math.floor(ky) || !kx || !ky) return Infinity;
+      if (!canvas.width || !canvas.height) return Infinity;
       const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const xs = [...Array(canvas.width).keys()].map((x) => covers(x, img.width, canvas.width));
       let n = 0;
       for (let y = 0; y < canvas.height; ++y) {
-        const sy = Math.floor(y / ky);
-        if (skipCursor && sy % 16 >= 14) continue;
+        const [sy0, sy1] = covers(y, img.height, canvas.height);
+        if (skipCursor && (sy0 % 16 >= 14 || sy1 % 16 >= 14)) continue;
         for (let x = 0; x < canvas.width; ++x) {
-          const i = (y * canvas.width + x) * 4, j = (sy * img.width + Math.floor(x / kx)) * 4;
-          if (got[i] !== want[j] || got[i + 1] !== want[j + 1] || got[i + 2] !== want[j + 2]) ++n;
+          const [sx0, sx1] = xs[x], i = (y * canvas.width + x) * 4;
+          for (let c = 0; c < 3; ++c) {
+            let lo = 255, hi = 0;
+            for (let sy = sy0; sy <= sy1; ++sy) {
+              for (let sx = sx0; sx <= sx1; ++sx) {
+                const v = want[(sy * img.width + sx) * 4 + c];
+                lo = Math.min(lo, v);
+                hi = Math.max(hi, v);
+              }
+            }
+            if (got[i + c] < lo || got[i + c] > hi) {
+              ++n;
+              break;
+            }
+          }
         }
       }
       return n;

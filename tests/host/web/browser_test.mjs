@@ -7,7 +7,8 @@
 // arrive as a download with the headless run's name and bytes, the audio
 // node must have taken the machine's samples with no underrun over 30 s in
 // the menu and its pages (a return to the tab among them), and stop when
-// the magazine ends; the console must stay free of errors. At 200x150,
+// the magazine ends; the console must stay free of errors. After None at the
+// prompt the key help (the ? button) must offer no clicks. At 200x150,
 // 160x100, 1024x768 and 2560x1440, in both modes, the frame must be the
 // largest 4:3 box the room beside the one-line header leaves, from the
 // first frame on. The Screenshot button and F12 must download the screen
@@ -110,12 +111,15 @@ try {
   const checkLayout = async (when) => {
     const got = await page.evaluate(() => {
       const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+      const keys = document.getElementById('keys');
       return { frame: box(VokPage.shown()), header: box(document.querySelector('header')),
+               keys: keys.offsetParent ? box(keys) : [0, 0, 0, 0],
                width: innerWidth, height: innerHeight, cursor: getComputedStyle(VokPage.shown()).cursor };
     });
     const [x, y, w, h] = got.frame, [, , hw, hh] = got.header;
     const above = hw === got.width;
-    const room = above ? [got.width, got.height - hh] : [got.width - hw, got.height];
+    // After a touch, the keys to tap take a column on the right.
+    const room = above ? [got.width - got.keys[2], got.height - hh] : [got.width - hw - got.keys[2], got.height];
     const want = Math.floor(Math.min(room[0], (room[1] * 4) / 3) / 4) * 4;
     const where = `${when} at ${got.width}x${got.height}`;
     if (w !== want || h !== (want * 3) / 4) fail(`${where}: the frame is ${w}x${h}, not ${want}x${(want * 3) / 4}`);
@@ -130,7 +134,9 @@ try {
   const checkSizes = async (when, shot, dir = headless) => {
     // And in mode 13h where the frame is whole pixels (5x6) of it: the canvas itself.
     const header = await page.evaluate(() => document.querySelector('header').getBoundingClientRect().height);
-    const sizes = when === 'mode 13h' ? [[1600, 1200 + header], ...viewports] : viewports;
+    await page.setViewport({ width: 1800, height: 1200 + header });
+    const keys = await page.evaluate(() => document.getElementById('keys').getBoundingClientRect().width);
+    const sizes = when === 'mode 13h' ? [[1600 + keys, 1200 + header], ...viewports] : viewports;
     for (const [width, height] of sizes) {
       await page.setViewport({ width, height });
       await page.waitForFunction((w) => VokPage.shown().getBoundingClientRect().width <= w, {}, width);
@@ -214,6 +220,20 @@ try {
     }
   };
 
+  // The key help (the ? button) follows the answer to the prompt: after
+  // None it offers no clicks.
+  const checkHelp = async () => {
+    await page.click('#help');
+    const help = await page.evaluate(() => ({
+      answer: document.body.dataset.answer,
+      hidden: document.getElementById('panel').hidden,
+      text: document.getElementById('panel').innerText,
+    }));
+    await page.click('#help');
+    if (help.answer !== 'keys' || help.hidden || /click/i.test(help.text)) {
+      fail(`after None the key help (${help.answer}, ${help.hidden ? 'hidden' : 'shown'}) says '${help.text}'`);
+    }
+  };
   let audioFrom = null;
   let hiddenAudio = 0;
   for (const [ms, key, shot, hide] of tour) {
@@ -240,6 +260,7 @@ try {
     } else if (key) {
       await page.keyboard.press(puppeteerKeys[key] || key);
     }
+    if (key === 'n') await checkHelp();
     if (shot) await expectScreen(shot);
     if (shot === 'prompt') await checkSizes('text mode', 'prompt');
     if (shot === 'page1') await checkButtons();
