@@ -26,6 +26,8 @@ const char* const kUsage =
     "  --max-seconds N         end a headless run after N seconds of machine time (3600)\n"
     "  --page N                open page N (a review 0..50, 60 or 61, an article) first,\n"
     "                          without the intro; Escape leads to the menus\n"
+    "  --place FILE            start at the menu FILE names, without the intro, and write\n"
+    "                          there the menu the reader is in when vok ends\n"
     "  --no-sound-card         a PC without a Sound Blaster\n"
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
     "  --no-mouse-driver       a PC without a mouse driver\n"
@@ -88,6 +90,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         return false;
       }
       options.page = int(n);
+    } else if (arg == "--place") {
+      // For vok-kit preview, which reopens the issue where the editor was.
+      if (!value(options.place)) return false;
     } else if (arg == "--max-seconds") {
       if (!value(v)) return false;
       double seconds = 0;
@@ -124,6 +129,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   }
   if (!options.export_dir.empty() && options.headless) {
     error = "--export and --headless are two ways to run; choose one";
+    return false;
+  }
+  if (!options.export_dir.empty() && !options.place.empty()) {
+    error = "--place does not go with --export: the archive's walk starts at the top menu";
     return false;
   }
   if (options.force && options.export_dir.empty()) {

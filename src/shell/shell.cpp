@@ -6,6 +6,7 @@
 #include "embedded/files.h"
 #include "issue_data.h"
 #include "menu/menu_loop.h"
+#include "menu/menu_place.h"
 #include "menu/menu_tree.h"
 #include "menu/release_lists.h"
 #include "music/player.h"
@@ -65,7 +66,7 @@ void StartUp() {
     pc::Halt(1);
   }
   SetVideoMode(0x13);
-  if (StartPage < 0) RunIntro();
+  if (StartPage < 0 && StartPlace.empty()) RunIntro();
   BlackOutAll();
   CopyBackground();
   FadeInBackground();
@@ -184,11 +185,13 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location) {
 }
 
 int StartPage = -1;
+std::string StartPlace;
 
 void VokMain() {
   ResetProgramState();
   try {
     StartUp();
+    GoToMenuPlace(StartPlace);
     if (StartPage >= 0) {
       ShowPage(uint8_t(StartPage));
       RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);

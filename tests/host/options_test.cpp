@@ -157,3 +157,16 @@ TEST(Options, PageTakesAPageCode) {
   host::Options defaults;
   EXPECT_EQ(defaults.page, -1);
 }
+
+// --place names the file of the reader's menu; the archive's walk has none.
+TEST(Options, PlaceTakesAFileButNotWithExport) {
+  host::Options options;
+  std::string error;
+  EXPECT_TRUE(Parse({"--place", "place.txt"}, options, error)) << error;
+  EXPECT_EQ(options.place, "place.txt");
+  host::Options exporting;
+  EXPECT_FALSE(Parse({"--export", "out", "--place", "place.txt"}, exporting, error));
+  EXPECT_NE(error.find("--place does not go with --export"), std::string::npos) << error;
+  host::Options missing;
+  EXPECT_FALSE(Parse({"--place"}, missing, error));
+}
