@@ -161,8 +161,9 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "build would show the pictures drawn before)\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
       // The song's credit: its title and author, and a borrowed song's licence.
-      {"song title: afterglow", "", "issue.txt:0:0: \"song title\" is missing: the song's title "
-                                    "as the archive credits it\n"},
+      {"song title: afterglow", "",
+       "issue.txt:0:0: \"song title\" is missing: the song's title "
+       "as the archive credits it\n"},
       {"song title: afterglow", "song title: " + std::string(61, 'a'),
        "issue.txt:@:13: the song's title is 61 characters long (at most 60)\n"},
       {"song title: afterglow", "song title: after\tglow",
