@@ -90,7 +90,8 @@ std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
     h += "    {" + std::to_string(c.colour) + ", " + Literal(c.text) + "},\n";
   }
   h += "};\n\n";
-  h += "// The issue's public facts for the archive's about page (UTF-8).\nnamespace archive {\n\n";
+  h += "// The issue's public facts for the archive's pages and the song's credit "
+       "(UTF-8).\nnamespace archive {\n\n";
   const std::pair<const char*, const std::string*> facts[] = {{"kMagazine", &m.magazine},
                                                               {"kIssue", &m.issue},
                                                               {"kMonth", &m.month},
