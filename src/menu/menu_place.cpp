@@ -4,11 +4,12 @@
 
 #include "menu/menu_tree.h"
 #include "menu/release_lists.h"
+#include "vga/pointer.h"
 
 std::string MenuPlaceText() {
   std::string text = "sort " + std::to_string(SortMode) + ", menus";
   for (int depth = 1; depth <= MenuDepth; ++depth) text += " " + std::to_string(ParentMenus[depth]);
-  return text + " " + std::to_string(CurrentMenu);
+  return text + " " + std::to_string(CurrentMenu) + ", mouse " + (UseMouse ? "1" : "0");
 }
 
 namespace {
@@ -33,6 +34,14 @@ bool Leads(int from, int to) {
 }
 
 }  // namespace
+
+int PlacedMouse(std::string_view text) {
+  const size_t at = text.find(", mouse ");
+  if (at == std::string_view::npos || !text.starts_with("sort ")) return -1;
+  text.remove_prefix(at + 8);
+  const int answer = NextNumber(text);
+  return answer == 0 || answer == 1 ? answer : -1;
+}
 
 void GoToMenuPlace(std::string_view text) {
   if (!text.starts_with("sort ")) return;

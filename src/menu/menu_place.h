@@ -2,14 +2,20 @@
 // Where the reader is in the menus, as one line of text, so that a new run
 // can start there (vok --place: vok-kit preview reopens the issue at the
 // menu the editor was reading after each rebuild):
-//   "sort 1, menus 1 7 9"
-// the release lists' sort mode (1 by group, 2 by type) and the menus from
-// the top menu down to the current one.
+//   "sort 1, menus 1 7 9, mouse 1"
+// the release lists' sort mode (1 by group, 2 by type), the menus from the
+// top menu down to the current one, and the start-up's answer for the
+// input device (1 the mouse, 0 none).
 #include <string>
 #include <string_view>
 
-// The current place: SortMode, ParentMenus[1..MenuDepth] and CurrentMenu.
+// The current place: SortMode, ParentMenus[1..MenuDepth], CurrentMenu and
+// UseMouse.
 std::string MenuPlaceText();
+
+// The input device a place names: 1 the mouse, 0 none, -1 when it names
+// none (the start-up then asks, as the magazine does).
+int PlacedMouse(std::string_view text);
 
 // Sets the sort mode (building the release lists again for another one)
 // and goes down the menus of text, once the menus are filled: each step

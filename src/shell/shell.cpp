@@ -59,7 +59,16 @@ void StartUp() {
   pc::WriteLn(SoundPort != 0 ? "Soundblaster detected." : "Soundblaster not detected.");
   const bool driver = DetectMouse();
   pc::WriteLn(driver ? "Mouse detected." : "Mouse not detected.");
-  ChooseInputDevice(driver);
+  // A run that starts where the last one was (vok --place, for an editor's
+  // preview) takes that run's answer instead of asking again.
+  if (const int mouse = PlacedMouse(StartPlace); driver && mouse >= 0) {
+    SetMouseRanges();
+    UseMouse = mouse == 1;
+    pc::WriteLn();
+    pc::WriteLn("Please wait...");
+  } else {
+    ChooseInputDevice(driver);
+  }
   TextPaletteFade();
   if (SoundPort != 0 && LoadAndPlay(kModuleName, SoundPort, kMusicRateHz) == 1) {
     pc::WriteLn("vok.snd not found!");
