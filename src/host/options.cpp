@@ -132,8 +132,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = "--export and --headless are two ways to run; choose one";
     return false;
   }
-  if (!options.export_dir.empty() && !options.place.empty()) {
-    error = "--place does not go with --export: the archive's walk starts at the top menu";
+  if (!options.export_dir.empty() && (options.page >= 0 || !options.place.empty())) {
+    error = std::string(options.page >= 0 ? "--page" : "--place") +
+            " does not go with --export: the archive's walk starts as the magazine does";
     return false;
   }
   if (options.force && options.export_dir.empty()) {
