@@ -60,7 +60,7 @@ int WriteArchive(const ExportOptions& options, const Destination& target, std::s
   if (quit_requested || !WalkIssue(machine, options.program, walk, error)) return failed();
   Music music;
   if (quit_requested || !RenderHeard(walk.module, machine, options.sound_filter,
-                                     MusicTags(walk.module), music, error)) {
+                                     MusicTags(), music, error)) {
     return failed();
   }
   std::vector<ArchiveFile> files;

@@ -72,19 +72,13 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine,
   return true;
 }
 
-std::string SongName(const std::string& module) {
-  std::string song = Utf8(module.substr(0, std::min<size_t>(20, module.size())));
-  song.erase(std::find(song.begin(), song.end(), '\0'), song.end());
-  while (!song.empty() && song.back() == ' ') song.pop_back();
-  return song;
-}
-
-std::vector<host::WavTag> MusicTags(const std::string& module) {
-  return {{"INAM", SongName(module)},
-          {"IART", std::string(StaffFor("music"))},
-          {"IPRD", IssueName()},
-          {"ICRD", std::string(kMonthIso)},
-          {"ISFT", Generator()}};
+std::vector<host::WavTag> MusicTags() {
+  std::vector<host::WavTag> tags = {{"INAM", std::string(kSongTitle)},
+                                    {"IART", std::string(kSongAuthor)}};
+  if (!kSongLicence.empty()) tags.push_back({"ICOP", std::string(kSongLicence)});
+  tags.insert(tags.end(),
+              {{"IPRD", IssueName()}, {"ICRD", std::string(kMonthIso)}, {"ISFT", Generator()}});
+  return tags;
 }
 
 }  // namespace archive

@@ -36,9 +36,7 @@ bool RenderHeard(const std::string& module, const pc::MachineConfig& machine,
                  host::SoundFilter filter, const std::vector<host::WavTag>& tags, Music& music,
                  std::string& error);
 
-// The song's name: the module's first 20 bytes, padded with zeros (UTF-8).
-std::string SongName(const std::string& module);
-// The song's tags for the WAV, from the module and the staff.
-std::vector<host::WavTag> MusicTags(const std::string& module);
+// The song's tags for the WAV, from the manifest's credit of the song.
+std::vector<host::WavTag> MusicTags();
 
 }  // namespace archive

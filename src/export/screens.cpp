@@ -245,8 +245,10 @@ void Archive::WriteAbout() {
   for (const Board& board : kBoards) {
     html += "<li>" + Escape(board.name) + ": " + Escape(board.facts) + "</li>\n";
   }
-  html += "</ul>\n<h2>This archive</h2>\n<p>Written by <code>vok --export</code> (" +
-          Escape(Generator()) +
+  html += "</ul>\n";
+  // The issue's own song is credited by the staff's list above.
+  if (SongIsBorrowed()) html += "<h2>Music</h2>\n<p>" + SongCredit(Escape) + ".</p>\n";
+  html += "<h2>This archive</h2>\n<p>Written by <code>vok --export</code> (" + Escape(Generator()) +
           "), which runs the magazine itself on its emulated PC, walks it by its own menus and "
           "records what a reader sees: every menu and page as screenshots, every page's lines as "
           "text, the text-mode screens as characters and colours. Page texts are the lines of "
@@ -263,18 +265,15 @@ void Archive::WriteAbout() {
 void Archive::WriteMusic() {
   Add("music/vok.mod", walk_.module, "The music module");
   Add("music/vok.wav", music_.wav, "The music as heard");
-  const std::string song = SongName(walk_.module);
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", music_.seconds);
   PageInfo info;
   info.title = "Music";
-  info.description =
-      "The music of " + IssueName() +
-      (song.empty() ? "" : ", \"" + song + "\" by " + std::string(StaffFor("music"))) +
-      ", as a module and as heard.";
+  info.description = "The music of " + IssueName() + ", " +
+                     SongCredit([](std::string_view text) { return std::string(text); }) +
+                     ", as a module and as heard.";
   const std::string html =
-      PageStart(info) + "<p>The issue's tracker module" +
-      (song.empty() ? "" : ", \"" + Escape(song) + "\" by " + Escape(StaffFor("music"))) +
+      PageStart(info) + "<p>The issue's tracker module" + ", " + SongCredit(Escape) +
       ", as the magazine plays it through the Sound Blaster: once through the song, " + seconds +
       " seconds, " + std::to_string(music_.rate_hz) + " samples a second" +
       (music_.looped ? ", ending where the song starts again, with a fade over its last " +

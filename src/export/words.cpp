@@ -34,6 +34,18 @@ std::string_view StaffFor(std::string_view role) {
   return {};
 }
 
+std::string SongCredit(std::string (*shown)(std::string_view)) {
+  return "\"" + shown(kSongTitle) + "\" by " + shown(kSongAuthor) +
+         (kSongLicence.empty() ? "" : ", licence " + shown(kSongLicence));
+}
+
+bool SongIsBorrowed() {
+  for (const StaffMember& member : kStaff) {
+    if (member.handle == kSongAuthor) return false;
+  }
+  return true;
+}
+
 const Board* BoardIn(std::string_view title) {
   for (const Board& board : kBoards) {
     if (title.find(board.name) != std::string_view::npos) return &board;

@@ -19,6 +19,12 @@ std::string PageText(const PageShot& page);
 std::string IssueName();
 // The staff member whose role begins with role.
 std::string_view StaffFor(std::string_view role);
+// The song's credit, as the manifest gives it: "\"Afterglow\" by Halfnote",
+// with ", licence L" after it when the manifest names the licence; each
+// value passed through shown (HTML's Escape on a page), the quotes not.
+std::string SongCredit(std::string (*shown)(std::string_view));
+// A song whose author is none of the staff's handles: not the issue's own.
+bool SongIsBorrowed();
 // The board whose name a title holds, or null.
 const Board* BoardIn(std::string_view title);
 

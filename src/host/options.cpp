@@ -33,6 +33,9 @@ const char* const kUsage =
     "                          empty (or over an existing ZIP file)\n"
     "  --page N                open page N (a review 0..50, 60 or 61, an article)\n"
     "                          first, without the intro; Escape leads to the menus\n"
+    "  --place FILE            start at the menu FILE names (and the answer for the\n"
+    "                          input device), without the intro; write there the\n"
+    "                          reader's place when vok ends\n"
     "  --no-sound-card         a PC without a Sound Blaster\n"
     "  --sound-card-port P     the card's base port in hex, 210..260 (default 220)\n"
     "  --no-mouse-driver       a PC without a mouse driver\n"
@@ -105,6 +108,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         return false;
       }
       options.page = int(n);
+    } else if (arg == "--place") {
+      // For vok-kit preview, which reopens the issue where the editor was.
+      if (!value(options.place)) return false;
     } else if (arg == "--max-seconds") {
       if (!value(v)) return false;
       double seconds = 0;
@@ -141,6 +147,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   }
   if (!options.export_dir.empty() && options.headless) {
     error = "--export and --headless are two ways to run; choose one";
+    return false;
+  }
+  if (!options.export_dir.empty() && (options.page >= 0 || !options.place.empty())) {
+    error = std::string(options.page >= 0 ? "--page" : "--place") +
+            " does not go with --export: the archive's walk starts as the magazine does";
     return false;
   }
   if (options.force && options.export_dir.empty()) {

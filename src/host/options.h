@@ -29,6 +29,7 @@ struct Options {
   bool force = false;         // --force: write into a folder that is not empty
   double max_seconds = 3600;  // machine time after which a headless run is ended
   int page = -1;              // --page: the page opened first, without the intro
+  std::string place;          // --place: the file of the reader's menu, read and written
   pc::MachineConfig machine;
   // Not an option: the magazine's name, for the window's title and the
   // system's name of the session (main.cpp sets the issue's).

@@ -6,6 +6,7 @@
 #include "embedded/files.h"
 #include "issue_data.h"
 #include "menu/menu_loop.h"
+#include "menu/menu_place.h"
 #include "menu/menu_tree.h"
 #include "menu/release_lists.h"
 #include "music/player.h"
@@ -58,14 +59,23 @@ void StartUp() {
   pc::WriteLn(SoundPort != 0 ? "Soundblaster detected." : "Soundblaster not detected.");
   const bool driver = DetectMouse();
   pc::WriteLn(driver ? "Mouse detected." : "Mouse not detected.");
-  ChooseInputDevice(driver);
+  // A run that starts where the last one was (vok --place, for an editor's
+  // preview) takes that run's answer instead of asking again.
+  if (const int mouse = PlacedMouse(StartPlace); driver && mouse >= 0) {
+    SetMouseRanges();
+    UseMouse = mouse == 1;
+    pc::WriteLn();
+    pc::WriteLn("Please wait...");
+  } else {
+    ChooseInputDevice(driver);
+  }
   TextPaletteFade();
   if (SoundPort != 0 && LoadAndPlay(kModuleName, SoundPort, kMusicRateHz) == 1) {
     pc::WriteLn("vok.snd not found!");
     pc::Halt(1);
   }
   SetVideoMode(0x13);
-  if (StartPage < 0) RunIntro();
+  if (StartPage < 0 && StartPlace.empty()) RunIntro();
   BlackOutAll();
   CopyBackground();
   FadeInBackground();
@@ -184,11 +194,13 @@ void ErrorReport(int16_t exit_code, pc::FarPtr location) {
 }
 
 int StartPage = -1;
+std::string StartPlace;
 
 void VokMain() {
   ResetProgramState();
   try {
     StartUp();
+    GoToMenuPlace(StartPlace);
     if (StartPage >= 0) {
       ShowPage(uint8_t(StartPage));
       RestoreBackdrop(BackdropMode::kPicture, BackdropKind::kWholeScreen);

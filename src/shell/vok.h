@@ -4,6 +4,7 @@
 // the credits and the keyboard signature, and the error report that
 // replaces every other end.
 #include <cstdint>
+#include <string>
 
 #include "pc/interrupts.h"
 
@@ -15,6 +16,9 @@ void VokMain();
 // The page VokMain opens first, after the start-up and without the intro,
 // before the menus (vok --page N); -1 for none, as the magazine runs.
 extern int StartPage;
+// The menu VokMain starts at, without the intro, as menu/menu_place.h
+// writes it (vok --place FILE); empty for the top menu, after the intro.
+extern std::string StartPlace;
 
 // The report for every end but the normal one (once start-up has installed
 // it); the same line on the standard error, the data files this run wrote

@@ -178,3 +178,22 @@ TEST(Options, PageTakesAPageCode) {
   host::Options defaults;
   EXPECT_EQ(defaults.page, -1);
 }
+
+// --place names the file of the reader's menu; the archive's walk starts
+// as the magazine does, so neither it nor --page goes with --export.
+TEST(Options, PlaceTakesAFileAndNeitherItNorPageGoesWithExport) {
+  host::Options options;
+  std::string error;
+  EXPECT_TRUE(Parse({"--place", "place.txt"}, options, error)) << error;
+  EXPECT_EQ(options.place, "place.txt");
+  host::Options missing;
+  EXPECT_FALSE(Parse({"--place"}, missing, error));
+  for (const auto& [option, value] : {std::pair{"--place", "place.txt"}, {"--page", "3"}}) {
+    host::Options exporting;
+    EXPECT_FALSE(Parse({"--export", "out", option, value}, exporting, error)) << option;
+    EXPECT_EQ(error, std::string(option) +
+                         " does not go with --export: the archive's walk starts as the magazine "
+                         "does")
+        << option;
+  }
+}

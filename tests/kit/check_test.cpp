@@ -160,6 +160,23 @@ TEST(KitCheck, EachBrokenRuleGivesItsLine) {
        "(letters A to Z, digits and spaces only) (the pictures draw it: `artgen` cannot, and the "
        "build would show the pictures drawn before)\n"},
       {"magazine: VOK", "", "issue.txt:0:0: \"magazine\" is missing\n"},
+      // The song's credit: its title and author, and a borrowed song's licence.
+      {"song title: afterglow", "",
+       "issue.txt:0:0: \"song title\" is missing: the song's title "
+       "as the archive credits it\n"},
+      {"song title: afterglow", "song title: " + std::string(61, 'a'),
+       "issue.txt:@:13: the song's title is 61 characters long (at most 60)\n"},
+      {"song title: afterglow", "song title: after\tglow",
+       "issue.txt:@:18: the song's title holds U+0009, a control character\n"},
+      {"song author: Halfnote", "song author: Halfnote\nsong author: Halfnote",
+       "issue.txt:+1:1: \"song author\" is given twice\n"},
+      {"song author: Halfnote", "song author: Moxy",
+       "issue.txt:0:0: \"song licence\" is missing: Moxy is not on the staff, so the song is "
+       "borrowed; say under which licence (\"song licence: CC BY 4.0\")\n"},
+      {"song author: Halfnote",
+       "song author: Moxy\nsong licence: CC BY-SA 4.0, from The Mod Archive, and then some " +
+           std::string(51, '!'),
+       "issue.txt:+1:15: the song's licence is 101 characters long (at most 100)\n"},
       {"magazine: VOK", "magazine VOK",
        "issue.txt:@:1: expected \"key: value\"\nissue.txt:0:0: \"magazine\" is missing\n"},
       {"magazine: VOK", "magazines: VOK",
@@ -259,7 +276,7 @@ TEST(KitCheck, MissingAndExtraFilesGiveTheirLines) {
   };
   const Case cases[] = {
       {"articles/114-a-word-on-fakes.txt", nullptr, nullptr,
-       "issue.txt:82:37: page 114 has no file articles/114-*.txt\n"},
+       "issue.txt:88:37: page 114 has no file articles/114-*.txt\n"},
       // The articles are the folder's: one more is the issue's own, and
       // a menu must open it.
       {nullptr, "articles/114-a-word-on-fakes.txt", "articles/120-fakes-again.txt",

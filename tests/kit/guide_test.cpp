@@ -3,52 +3,21 @@
 // one: from an empty folder to the issue built, then sharing it. A line
 // marked "stays open" (a server) must still be running after a while; a
 // line that lists what a cross build makes is run where that build can be.
+// The previewing block's headless line is run by the starter's test, the
+// picture block by the import test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "host/read_file.h"
 #include "kit_test_support.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The lines of the first ```sh block after the heading.
-std::vector<std::string> Block(const std::string& guide, const std::string& heading) {
-  std::vector<std::string> lines;
-  const size_t at = guide.find("\n" + heading + "\n");
-  EXPECT_NE(at, std::string::npos) << heading;
-  size_t start = guide.find("```sh\n", at);
-  const size_t end = guide.find("```\n", start + 6);
-  if (at == std::string::npos || start == std::string::npos || end == std::string::npos) {
-    return lines;
-  }
-  for (start += 6; start < end;) {
-    const size_t stop = guide.find('\n', start);
-    lines.push_back(guide.substr(start, stop - start));
-    start = stop + 1;
-  }
-  return lines;
-}
-
-// The line with ~ the shared home.
-std::string AtHome(std::string line, const fs::path& home) {
-  for (size_t at = line.find('~'); at != std::string::npos; at = line.find('~', at)) {
-    line.replace(at, 1, Quoted(home));
-  }
-  return line;
-}
-
-}  // namespace
-
 TEST(KitGuide, EachStepRunsAsWritten) {
-  std::string guide;
-  ASSERT_TRUE(
-      host::ReadFile(fs::path(std::getenv("VOK_SOURCE_DIR")) / "docs/making-an-issue.md", guide));
+  const std::string guide = Guide();
   const fs::path home = SharedBuild().parent_path();
   fs::remove_all(home / "pulse");
   // vok-kit on the PATH, as an installed one is.
@@ -61,8 +30,8 @@ TEST(KitGuide, EachStepRunsAsWritten) {
   const char* mingw = std::getenv("VOK_MINGW_PREFIX");
   const bool windows = mingw != nullptr && *mingw != 0;
   std::vector<std::string> steps =
-      Block(guide, "## From an empty folder to the issue in a browser tab");
-  for (const std::string& line : Block(guide, "## Sharing your issue")) steps.push_back(line);
+      GuideBlock(guide, "## From an empty folder to the issue in a browser tab");
+  for (const std::string& line : GuideBlock(guide, "## Sharing your issue")) steps.push_back(line);
   ASSERT_GE(steps.size(), 8u);
   for (const std::string& line : steps) {
     if ((!web && line.find("/web/") != std::string::npos) ||

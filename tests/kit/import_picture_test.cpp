@@ -70,3 +70,25 @@ TEST(KitImportPicture, EachKindPassesTheChecks) {
       << out;
   fs::remove_all(top);
 }
+
+// The guide's examples, as written, in a home of their own with the
+// pictures they name.
+TEST(KitImportPicture, TheGuidesExamplesRunAsWritten) {
+  const fs::path home = FreshDirForThisTest("kit");
+  int code = -1;
+  ASSERT_EQ((RunKit({"new", (home / "pulse").string()}, code), code), 0);
+  Picture(home, "logo.png", 210, 64);
+  Picture(home, "skyline.png", 320, 200);
+  const std::vector<std::string> lines = GuideBlock(Guide(), "## Bringing your own picture");
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines) {
+    const std::string out =
+        RunCommand("cd " + Quoted(home) + " && PATH=" + Quoted(fs::path(VOK_KIT).parent_path()) +
+                       ":\"$PATH\" " + AtHome(line, home) + " 2>&1",
+                   &code);
+    EXPECT_EQ(code, 0) << line << "\n" << out;
+  }
+  EXPECT_EQ(RunKit({"check", (home / "pulse").string()}, code), "");
+  EXPECT_EQ(code, 0);
+  fs::remove_all(home);
+}

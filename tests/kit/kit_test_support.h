@@ -1,6 +1,7 @@
 #pragma once
 // What the kit's tests share: a path quoted for sh, vok-kit run with its
-// arguments, and a copy of the shipped issue with one edit.
+// arguments, a copy of the shipped issue with one edit, and the guide's
+// blocks of commands.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "command.h"
 #include "host/read_file.h"
@@ -71,3 +73,37 @@ inline void DrawArtAgain(const std::filesystem::path& dir) {
 inline constexpr const char* kShippedCreditsEnd =
     "still reads the text files.   Issue #7: late July.";
 inline constexpr const char* kCopyCreditsEnd = "reads issue #7.   Issue #8: autumn.";
+
+// The lines of the first ```sh block after the heading of the guide.
+inline std::vector<std::string> GuideBlock(const std::string& guide, const std::string& heading) {
+  std::vector<std::string> lines;
+  const size_t at = guide.find("\n" + heading + "\n");
+  EXPECT_NE(at, std::string::npos) << heading;
+  size_t start = guide.find("```sh\n", at);
+  const size_t end = guide.find("```\n", start + 6);
+  if (at == std::string::npos || start == std::string::npos || end == std::string::npos) {
+    return lines;
+  }
+  for (start += 6; start < end;) {
+    const size_t stop = guide.find('\n', start);
+    lines.push_back(guide.substr(start, stop - start));
+    start = stop + 1;
+  }
+  return lines;
+}
+
+// A guide's line with ~ the home folder the test gives it.
+inline std::string AtHome(std::string line, const std::filesystem::path& home) {
+  for (size_t at = line.find('~'); at != std::string::npos; at = line.find('~', at)) {
+    line.replace(at, 1, Quoted(home));
+  }
+  return line;
+}
+
+// The guide, docs/making-an-issue.md.
+inline std::string Guide() {
+  std::string guide;
+  EXPECT_TRUE(host::ReadFile(
+      std::filesystem::path(std::getenv("VOK_SOURCE_DIR")) / "docs/making-an-issue.md", guide));
+  return guide;
+}

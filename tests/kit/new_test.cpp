@@ -2,6 +2,9 @@
 // into a new or empty folder only; anything else is refused and left as it
 // was.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,4 +136,38 @@ TEST(KitNew, RefusesAndLeavesEverythingAsItWas) {
     EXPECT_FALSE(fs::exists(top / "fresh"));
   }
   fs::remove_all(top);
+}
+
+// Ctrl+C at any moment of `new` leaves nothing in TMPDIR, and the folder
+// either whole (the signal came after the last file) or not there at all.
+TEST(KitNew, InterruptedAtAnyMomentLeavesNothingBehind) {
+  const fs::path top = FreshDirForThisTest("kit");
+  const fs::path tmp = top / "tmp";
+  fs::create_directories(tmp);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  const fs::path whole = top / "whole";
+  int code = -1;
+  ASSERT_EQ((RunKit({"new", whole.string()}, code), code), 0);
+  const std::map<std::string, std::string> expected = Contents(whole);
+  // A run takes some 40 ms here: the signal falls before, during and after
+  // its writes.
+  for (int delay_ms = 0; delay_ms <= 60; delay_ms += 6) {
+    const fs::path dir = top / ("run-" + std::to_string(delay_ms));
+    const pid_t child = fork();
+    if (child == 0) {
+      char* const env[] = {const_cast<char*>(tmpdir.c_str()), nullptr};
+      execle(VOK_KIT, VOK_KIT, "new", dir.c_str(), static_cast<char*>(nullptr), env);
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    usleep(useconds_t(delay_ms) * 1000);
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(fs::is_empty(tmp)) << delay_ms << " ms";
+    if (fs::exists(dir)) {
+      EXPECT_EQ(Contents(dir).size(), expected.size()) << delay_ms << " ms";
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << delay_ms << " ms";
+    }
+  }
 }

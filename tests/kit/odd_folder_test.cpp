@@ -109,14 +109,14 @@ TEST(KitOddFolders, EachGivesItsLines) {
        [](const fs::path& d) {
          Edit(d / "issue.txt", "item 1.5: 5) Options | menu 4", "item 1.5: 5) Options | menu 5");
        },
-       "issue.txt:75:0: item 1.5 leads to menu 5, which has no items\n"
-       "issue.txt:87:0: menu 4 is opened by no item a reader can get to from menu 1, so its "
+       "issue.txt:81:0: item 1.5 leads to menu 5, which has no items\n"
+       "issue.txt:93:0: menu 4 is opened by no item a reader can get to from menu 1, so its "
        "items are never seen (give an item the action \"menu 4\")\n"},
       {"two items with one key",
        [](const fs::path& d) {
          Edit(d / "issue.txt", "item 2.6: 6) A Word", "item 2.6: 1) A Word");
        },
-       "issue.txt:82:0: item 2.6 has the key '1' of item 2.1 (an item's key is its text's first "
+       "issue.txt:88:0: item 2.6 has the key '1' of item 2.1 (an item's key is its text's first "
        "character): only the first is reached by that key\n"},
       {"an empty game name",
        [](const fs::path& d) {

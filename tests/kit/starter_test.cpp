@@ -114,12 +114,16 @@ TEST(KitStarter, ANewIssuePassesItsChecksBuildsAndShowsItsPages) {
   EXPECT_NE(credits.find("Greetings to NIMBUS, FATHOM"), std::string::npos) << credits;
   fs::remove_all(run);
 
-  // Previewed headless: a save of a review is in the archive soon after,
-  // and Ctrl+C ends the preview.
-  RunCommand("cd " + Quoted(top) +
-             " && { '" VOK_KIT
-             "' preview pulse --headless "
-             ">preview.txt 2>&1 & echo $! >preview.pid; }");
+  // Previewed headless, by the guide's line as written: a save of a review
+  // is in the archive soon after, and Ctrl+C ends the preview. (Its window
+  // line needs a display.)
+  std::string preview;
+  for (const std::string& line : GuideBlock(Guide(), "## Previewing while you edit")) {
+    if (line.find("--headless") != std::string::npos) preview = line.substr(0, line.find(" #"));
+  }
+  ASSERT_NE(preview, "");
+  RunCommand("cd " + Quoted(top) + " && { PATH=" + Quoted(fs::path(VOK_KIT).parent_path()) +
+             ":\"$PATH\" " + AtHome(preview, top) + " >preview.txt 2>&1 & echo $! >preview.pid; }");
   const fs::path quarry_page = archive / "page-000-quarry-run.html";
   const auto wait_for = [&](const std::string& text) {
     for (int tries = 0; tries < 600; ++tries) {  // at most a minute

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/menu_place.h"
 #include "shell/program_state.h"
 
 namespace {
@@ -131,6 +132,51 @@ TEST_F(Tree, InitClearsEverySlotAndTheParentStack) {
   EXPECT_TRUE(Menus[12].items[16].text.Empty());
   EXPECT_EQ(Menus[12].ItemCount, 0);
   EXPECT_EQ(ParentMenus[2], 0);
+}
+
+// A place written by one run and read by the next: each step must be an
+// item of the menu above it; the walk stops at the first that is not, and a
+// text that is no place changes nothing.
+TEST_F(Tree, APlaceIsWalkedDownAsFarAsItsItemsLead) {
+  struct Case {
+    const char* text;
+    const char* reached;  // as MenuPlaceText gives it afterwards
+  };
+  const Case cases[] = {
+      {"sort 1, menus 1", "sort 1, menus 1, mouse 0"},
+      {"sort 1, menus 1 4", "sort 1, menus 1 4, mouse 0"},
+      {"sort 1, menus 1 7 9", "sort 1, menus 1 7 9, mouse 0"},
+      {"sort 1, menus 1 2", "sort 1, menus 1 2, mouse 0"},
+      {"sort 1, menus 1 4 7", "sort 1, menus 1 4, mouse 0"},  // menu 4 has no item for 7
+      {"sort 1, menus 1 99 2", "sort 1, menus 1, mouse 0"},
+      {"sort 1, menus 1 7 9 4", "sort 1, menus 1 7 9, mouse 0"},
+      {"sort 1, menus 1 7 9, mouse 1", "sort 1, menus 1 7 9, mouse 0"},
+      // No place: where the run was stays.
+      {"", "sort 1, menus 1 3, mouse 0"},
+      {"sort 3, menus 1 4", "sort 1, menus 1 3, mouse 0"},
+      {"sort 1, menus 2 4", "sort 1, menus 1 3, mouse 0"},
+      {"menus 1 4", "sort 1, menus 1 3, mouse 0"},
+      {"sort 1 menus 1 4", "sort 1, menus 1 3, mouse 0"},
+  };
+  for (const Case& c : cases) {
+    GoToMenuPlace("sort 1, menus 1 3");
+    ASSERT_EQ(MenuPlaceText(), "sort 1, menus 1 3, mouse 0");
+    GoToMenuPlace(c.text);
+    EXPECT_EQ(MenuPlaceText(), c.reached) << c.text;
+  }
+}
+
+// The start-up's answer a place carries, if any.
+TEST(MenuPlace, NamesTheInputDevice) {
+  const std::pair<const char*, int> cases[] = {
+      {"sort 1, menus 1 4, mouse 1", 1},
+      {"sort 2, menus 1, mouse 0", 0},
+      {"sort 1, menus 1 4", -1},
+      {"sort 1, menus 1 4, mouse 2", -1},
+      {"mouse 1", -1},
+      {"", -1},
+  };
+  for (const auto& [text, answer] : cases) EXPECT_EQ(PlacedMouse(text), answer) << text;
 }
 
 TEST(ItemText, IsCutTo50) {

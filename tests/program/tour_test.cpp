@@ -224,6 +224,25 @@ TEST(Tour, SoundBallsAndSorting) {
   EXPECT_GT(longest, 9000u);
 }
 
+// vok --place (for vok-kit preview): the run starts at the menu the file
+// names, with its answer for the input device and without the intro, and
+// leaves there the menu the reader was in.
+TEST(Tour, APlaceFileStartsAtItsMenuAndKeepsTheReaders) {
+  const TourResult t = RunTour("place", "wait 2000\nshot start\nkey esc\nwait 300\n",
+                               "--no-sound-card --place place.txt", [](const fs::path& dir) {
+                                 std::ofstream(dir / "place.txt")
+                                     << "sort 2, menus 1 8 9, mouse 0\n";
+                               });
+  EXPECT_EQ(t.exit_code, 0);
+  // Menu 9 sorted by type: the first type's releases, two seconds in.
+  EXPECT_TRUE(MenuRowDrawn(ReadShot(t, "start"), 1));
+  EXPECT_EQ(FileText(t.dir / "place.txt"), "sort 2, menus 1 8, mouse 0\n");
+  // Without the file the run is the magazine's own, and writes it.
+  const TourResult fresh =
+      RunTour("place-fresh", ToTopMenu('m') + "key 5\nwait 300\n", "--place place.txt");
+  EXPECT_EQ(FileText(fresh.dir / "place.txt"), "sort 1, menus 1 4, mouse 1\n");
+}
+
 TEST(Tour, DataFileThatCannotBeWrittenGivesTheRunTimeReport) {
   const TourResult t = RunTour("readonly", "wait 1000\n", "",
                                [](const fs::path& dir) { fs::create_directory(dir / "vok.snd"); });

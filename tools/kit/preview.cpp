@@ -24,16 +24,18 @@ void RequestStop(int) {
   stop_requested = 1;
 }
 
-// vok of the build, in a window, as a child, opening `page` first when it
-// is one (vok --page); -1 when it cannot be started.
-pid_t StartVok(const fs::path& vok, int page) {
+// vok of the build, in a window, as a child, at the menu of `place` (vok
+// --place: the reader's menu of the run before), opening `page` first when
+// it is one (vok --page); -1 when it cannot be started.
+pid_t StartVok(const fs::path& vok, const fs::path& place, int page) {
   const std::string page_text = std::to_string(page);
   const pid_t child = fork();
   if (child == 0) {
     if (page >= 0) {
-      execl(vok.c_str(), vok.c_str(), "--page", page_text.c_str(), static_cast<char*>(nullptr));
+      execl(vok.c_str(), vok.c_str(), "--place", place.c_str(), "--page", page_text.c_str(),
+            static_cast<char*>(nullptr));
     } else {
-      execl(vok.c_str(), vok.c_str(), static_cast<char*>(nullptr));
+      execl(vok.c_str(), vok.c_str(), "--place", place.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
   }
@@ -133,7 +135,11 @@ int PreviewIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs
   Watch(inotify, issue_dir, watches);
   std::error_code error;
   const fs::path vok = fs::absolute(out, error) / "src" / "vok";
-  pid_t child = headless ? -1 : StartVok(vok, -1);
+  // Where the reader was when vok was last stopped; the first run starts
+  // as the magazine does, with its intro.
+  const fs::path place = fs::absolute(out, error) / kPreviewPlaceName;
+  fs::remove(place, error);
+  pid_t child = headless ? -1 : StartVok(vok, place, -1);
   std::string last;
   std::fprintf(stderr, "vok-kit: watching %s; every save builds the issue again (Ctrl+C ends)\n",
                Printable(issue_dir.string()).c_str());
@@ -150,9 +156,10 @@ int PreviewIssue(const fs::path& engine_dir, const fs::path& issue_dir, const fs
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!headless) {
-      // Again at the page of the file saved, where it has one.
+      // Again at the reader's menu, and at the page of the file saved where
+      // it has one.
       StopVok(child);
-      child = StartVok(vok, PageOfFile(issue_dir, last));
+      child = StartVok(vok, place, PageOfFile(issue_dir, last));
     }
     std::fprintf(stderr, "vok-kit: built again in %.1f s\n", seconds);
   }

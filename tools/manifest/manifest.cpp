@@ -98,6 +98,32 @@ bool FontField(Reader& r, const Field& f, const char* what, size_t limit, std::s
   return true;
 }
 
+// A field of the song's credit: 1 to `limit` characters, none of them a
+// control character (it goes into the archive's pages and the WAV's tags).
+bool CreditField(Reader& r, const Field& f, const char* what, size_t limit, std::string& out) {
+  out = f.text;
+  size_t characters = 0;
+  for (size_t pos = 0; pos < f.text.size(); ++characters) {
+    const size_t at = pos;
+    const char32_t c = host::NextCodePoint(f.text, pos);
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+      r.Problem(f.column + int(at),
+                std::string(what) + " holds " + host::CharacterName(c) + ", a control character");
+      return false;
+    }
+  }
+  if (characters == 0) {
+    r.Problem(f.column, std::string(what) + " is empty");
+    return false;
+  }
+  if (characters > limit) {
+    r.Problem(f.column, std::string(what) + " is " + std::to_string(characters) +
+                            " characters long (at most " + std::to_string(limit) + ")");
+    return false;
+  }
+  return true;
+}
+
 bool NumberField(Reader& r, const Field& f, const char* what, int64_t min, int64_t max,
                  int64_t& value) {
   if (host::ParseNumber(f.text, min, max, value)) return true;
@@ -337,6 +363,16 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
         r.Problem(fields[0].column, "\"ball letters\" are 1 to 3 letters or digits, one a ball");
       }
       m.ball_letters = fields[0].text;
+    } else if (key == "song title" || key == "song author" || key == "song licence") {
+      std::string& value = key == "song title"    ? m.song_title
+                           : key == "song author" ? m.song_author
+                                                  : m.song_licence;
+      if (!value.empty()) r.Problem(1, "\"" + key + "\" is given twice");
+      if (FieldCount(r, fields, 1, 1, "one text")) {
+        const std::string what = "the song's " + key.substr(5);
+        CreditField(r, fields[0], what.c_str(),
+                    key == "song licence" ? kMaxSongLicence : kMaxSongText, value);
+      }
     } else if (key == "unlisted page") {
       int64_t code = 0;
       if (FieldCount(r, fields, 1, 1, "one page code") &&
@@ -374,6 +410,19 @@ bool ReadManifest(const std::string& file, std::string_view text, Manifest& m,
   if (m.staff.empty()) r.Problem(0, "there is no \"staff\" line (at least 1)");
   if (m.boards.empty()) r.Problem(0, "there is no \"board\" line (at least 1)");
   if (m.credits.empty()) r.Problem(0, "there is no \"credits\" line (at least 1)");
+  if (m.song_title.empty()) {
+    r.Problem(0, "\"song title\" is missing: the song's title as the archive credits it");
+  }
+  if (m.song_author.empty()) {
+    r.Problem(0, "\"song author\" is missing: who made the song, as the archive credits it");
+  }
+  bool own_song = false;
+  for (const Pair& member : m.staff) own_song = own_song || member.first == m.song_author;
+  if (!m.song_author.empty() && !own_song && m.song_licence.empty()) {
+    r.Problem(0, "\"song licence\" is missing: " + m.song_author +
+                     " is not on the staff, so the song is borrowed; say under which licence "
+                     "(\"song licence: CC BY 4.0\")");
+  }
   // A menu shows its slots 1..count: by default up to its last item, and
   // each of them must hold one.
   for (int menu = 1; menu <= kLastStaticMenu; ++menu) {

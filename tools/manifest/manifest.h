@@ -35,6 +35,9 @@ inline constexpr int kMenuSlots = 16;      // the slots of a menu
 inline constexpr int kMaxCreditLines =
     23;                                    // the text screen's 25 rows less the prompt and a margin
 inline constexpr int kMaxCreditText = 79;  // one row of 80 columns without wrapping
+// The song's credit stays one line of the archive's music page.
+inline constexpr int kMaxSongText = 60;      // its title, its author
+inline constexpr int kMaxSongLicence = 100;  // its licence
 
 using Diagnostic = ::Diagnostic;  // "file:line:column: message" (diagnostic.h)
 
@@ -61,9 +64,12 @@ struct Pair {
 
 struct Manifest {
   std::string magazine, issue, month, month_iso, covers, next_issue;  // UTF-8
-  std::string magazine_cp437;      // the magazine's name as the program prints it
-  std::string signature;           // the short name typed for the DOS prompt at the exit
-  std::string ball_letters;        // the balls' letters (empty: the title's first three)
+  std::string magazine_cp437;  // the magazine's name as the program prints it
+  std::string signature;       // the short name typed for the DOS prompt at the exit
+  std::string ball_letters;    // the balls' letters (empty: the title's first three)
+  // The song's credit (UTF-8): the licence may be empty when the author is
+  // one of the staff (the issue's own song).
+  std::string song_title, song_author, song_licence;
   std::vector<GroupEntry> groups;  // [0] the other group
   std::vector<std::string> types;  // [0] the other type
   std::vector<Pair> staff, boards;

@@ -90,10 +90,17 @@ std::string ManifestHeader(const Manifest& m, const std::string& source_name) {
     h += "    {" + std::to_string(c.colour) + ", " + Literal(c.text) + "},\n";
   }
   h += "};\n\n";
-  h += "// The issue's public facts for the archive's about page (UTF-8).\nnamespace archive {\n\n";
-  const std::pair<const char*, const std::string*> facts[] = {
-      {"kMagazine", &m.magazine},  {"kIssue", &m.issue},   {"kMonth", &m.month},
-      {"kMonthIso", &m.month_iso}, {"kCovers", &m.covers}, {"kNextIssue", &m.next_issue}};
+  h += "// The issue's public facts for the archive's pages and the song's credit "
+       "(UTF-8).\nnamespace archive {\n\n";
+  const std::pair<const char*, const std::string*> facts[] = {{"kMagazine", &m.magazine},
+                                                              {"kIssue", &m.issue},
+                                                              {"kMonth", &m.month},
+                                                              {"kMonthIso", &m.month_iso},
+                                                              {"kCovers", &m.covers},
+                                                              {"kNextIssue", &m.next_issue},
+                                                              {"kSongTitle", &m.song_title},
+                                                              {"kSongAuthor", &m.song_author},
+                                                              {"kSongLicence", &m.song_licence}};
   for (const auto& [name, value] : facts) {
     h += "inline constexpr std::string_view " + std::string(name) + " = " + Literal(*value) + ";\n";
   }
