@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   for (const HostEntry& entry : kHosts) {
     if (!entry.chosen(options)) continue;
     const int code = entry.run(options, &VokMain);
-    if (!options.place.empty()) std::ofstream(pc::PathFromUtf8(options.place)) << MenuPlaceText() << "\n";
+    if (!options.place.empty())
+      std::ofstream(pc::PathFromUtf8(options.place), std::ios::binary) << MenuPlaceText() << "\n";
     return code;
   }
   return 1;

@@ -10,6 +10,7 @@
 #include "export/words.h"
 #include "export/zip.h"
 #include "host/quit_requests.h"
+#include "pc/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +60,8 @@ int WriteArchive(const ExportOptions& options, const Destination& target, std::s
   Walk walk;
   if (quit_requested || !WalkIssue(machine, options.program, walk, error)) return failed();
   Music music;
-  if (quit_requested || !RenderHeard(walk.module, machine, options.sound_filter,
-                                     MusicTags(), music, error)) {
+  if (quit_requested ||
+      !RenderHeard(walk.module, machine, options.sound_filter, MusicTags(), music, error)) {
     return failed();
   }
   std::vector<ArchiveFile> files;
@@ -72,7 +73,7 @@ int WriteArchive(const ExportOptions& options, const Destination& target, std::s
   }
   std::vector<ZipMember> members;
   for (const ArchiveFile& file : files) members.push_back({file.path, file.bytes});
-  std::string folder = ZipFolderName(Utf8Of(target.place.filename()));
+  std::string folder = ZipFolderName(pc::Utf8FromPath(target.place.filename()));
   if (folder.empty()) folder = Slug(IssueName());
   return StoreFile(target, ZipBytes(folder, members), quit_requested, error);
 }
@@ -91,7 +92,7 @@ int RunExport(const ExportOptions& options, std::string& error) {
 int RunExportHost(const host::Options& options, void (*program)()) {
   host::ListenForQuitRequests(OnQuitRequest, options.magazine);
   ExportOptions export_options;
-  export_options.dir = PathOf(options.export_dir);
+  export_options.dir = pc::PathFromUtf8(options.export_dir);
   export_options.force = options.force;
   export_options.sound_filter = options.sound_filter;
   export_options.machine = options.machine;

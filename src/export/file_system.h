@@ -1,8 +1,7 @@
 #pragma once
-// The host system's side of the store (export/store.h): paths from the
-// command line's UTF-8, unique folders, a rename that never replaces, the
-// check that a file or folder can be written, and the lock that keeps a
-// second export out of a target (file_system_posix.cpp,
+// The host system's side of the store (export/store.h): unique folders, a
+// rename that never replaces, the check that a file or folder can be
+// written, and the lock that keeps a second export out of a target (file_system_posix.cpp,
 // file_system_windows.cpp; CMake chooses). None of them throws.
 #include <cstdint>
 #include <filesystem>
@@ -10,11 +9,6 @@
 #include <string_view>
 
 namespace archive {
-
-// A path from UTF-8 text, and a path as UTF-8 text (on Windows through
-// UTF-16; a byte that is not UTF-8 becomes U+FFFD there).
-std::filesystem::path PathOf(std::string_view utf8);
-std::string Utf8Of(const std::filesystem::path& path);
 
 // A new folder in parent, named prefix and six random characters, that
 // only this process can have made (mkdtemp); false with the system's

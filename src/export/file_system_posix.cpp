@@ -21,14 +21,6 @@ bool Failed(std::string& reason) {
 
 }  // namespace
 
-// Names are bytes here: UTF-8 as it is.
-fs::path PathOf(std::string_view utf8) {
-  return fs::path(std::string(utf8));
-}
-std::string Utf8Of(const fs::path& path) {
-  return path.native();
-}
-
 bool MakeUniqueFolder(const fs::path& parent, std::string_view prefix, fs::path& folder,
                       std::string& reason) {
   std::string name = (parent / (std::string(prefix) + "XXXXXX")).native();

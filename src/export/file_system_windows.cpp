@@ -4,20 +4,12 @@
 
 #include "export/file_system.h"
 #include "host/path_checks.h"
+#include "pc/utf8_path.h"
 
 namespace fs = std::filesystem;
 
 namespace archive {
 namespace {
-
-std::string Utf8(std::wstring_view wide) {
-  std::string text(size_t(WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                              nullptr, nullptr)),
-                   '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), int(text.size()),
-                      nullptr, nullptr);
-  return text;
-}
 
 // The system's message for code, without its line end.
 bool Failed(std::string& reason, DWORD code = GetLastError()) {
@@ -25,7 +17,7 @@ bool Failed(std::string& reason, DWORD code = GetLastError()) {
   FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  reason = text ? Utf8(text) : "error " + std::to_string(code);
+  reason = text ? pc::Utf8FromPath(fs::path(text)) : "error " + std::to_string(code);
   LocalFree(text);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                              reason.back() == '.' || reason.back() == ' ')) {
@@ -36,17 +28,6 @@ bool Failed(std::string& reason, DWORD code = GetLastError()) {
 
 }  // namespace
 
-// Names are UTF-16 here: the command line's UTF-8 converted at this seam.
-fs::path PathOf(std::string_view utf8) {
-  std::wstring wide(
-      size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), int(wide.size()));
-  return fs::path(wide);
-}
-std::string Utf8Of(const fs::path& path) {
-  return Utf8(path.native());
-}
-
 bool MakeUniqueFolder(const fs::path& parent, std::string_view prefix, fs::path& folder,
                       std::string& reason) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -54,7 +35,7 @@ bool MakeUniqueFolder(const fs::path& parent, std::string_view prefix, fs::path&
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name(prefix);
     for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-    const fs::path candidate = parent / PathOf(name);
+    const fs::path candidate = parent / pc::PathFromUtf8(name);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
       folder = candidate;
       return true;

@@ -10,6 +10,7 @@
 #include "export/export.h"
 #include "host/path_checks.h"
 #include "host/quoted.h"
+#include "pc/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -43,16 +44,17 @@ int WriteAll(const fs::path& root, const std::vector<ArchiveFile>& files, const 
              const std::atomic<bool>& stop, std::string& error) {
   for (const ArchiveFile& file : files) {
     if (stop) return kExportInterrupted;
-    const fs::path full = root / PathOf(file.path);
+    const fs::path full = root / pc::PathFromUtf8(file.path);
     std::error_code ec;
     fs::create_directories(full.parent_path(), ec);
     if (ec) {
-      error = "cannot make the folder of " + Shown(shown / PathOf(file.path)) + ": " + ec.message();
+      error = "cannot make the folder of " + Shown(shown / pc::PathFromUtf8(file.path)) + ": " +
+              ec.message();
       return kExportFailed;
     }
     std::string reason;
     if (!WriteWhole(full, file.bytes, reason)) {
-      error = "cannot write " + Shown(shown / PathOf(file.path)) + ": " + reason;
+      error = "cannot write " + Shown(shown / pc::PathFromUtf8(file.path)) + ": " + reason;
       return kExportFailed;
     }
   }
@@ -65,7 +67,7 @@ int WriteAll(const fs::path& root, const std::vector<ArchiveFile>& files, const 
 bool InTheWay(const fs::path& dir, const fs::path& shown, const std::string& file,
               std::set<fs::path>& checked, std::string& error) {
   fs::path at = dir, folder = dir, shown_at = shown, shown_folder = shown;
-  const fs::path relative = PathOf(file);
+  const fs::path relative = pc::PathFromUtf8(file);
   for (auto part = relative.begin(); part != relative.end(); ++part) {
     at /= *part;
     shown_at /= *part;
@@ -112,7 +114,7 @@ class Replacement {
           std::string& error) {
     for (const ArchiveFile& file : files) {
       if (stop) return Undo(kExportInterrupted, error);
-      const fs::path relative = PathOf(file.path);
+      const fs::path relative = pc::PathFromUtf8(file.path);
       std::string reason;
       if (!MakeParents(relative, reason) || !Move(relative, reason)) {
         error = "cannot move " + Shown(shown_ / relative) + " into place: " + reason;
@@ -262,13 +264,13 @@ int CheckTarget(Destination& target, std::string& error) {
 }  // namespace
 
 TargetKind KindOfTarget(const fs::path& target) {
-  std::string extension = Utf8Of(Named(target).extension());
+  std::string extension = pc::Utf8FromPath(Named(target).extension());
   for (char& c : extension) c = char(std::tolower(uint8_t(c)));
   return extension == ".zip" ? TargetKind::kZip : TargetKind::kFolder;
 }
 
 std::string Shown(const fs::path& path) {
-  return host::QuotedPath(Utf8Of(path));
+  return host::QuotedPath(pc::Utf8FromPath(path));
 }
 
 int ClaimTarget(const fs::path& path, bool force, Destination& target, std::string& error) {
@@ -303,7 +305,8 @@ int ClaimTarget(const fs::path& path, bool force, Destination& target, std::stri
     return code;
   }
   const bool folder = target.existing;
-  const fs::path lock_file = parent / PathOf("." + Utf8Of(target.place.filename()) + ".lock");
+  const fs::path lock_file =
+      parent / pc::PathFromUtf8("." + pc::Utf8FromPath(target.place.filename()) + ".lock");
   bool busy = false;
   std::string reason;
   if (!LockTarget(folder ? target.place : fs::path(), lock_file, target.lock, busy, reason)) {
@@ -373,7 +376,7 @@ int StoreFolder(const Destination& target, const std::vector<ArchiveFile>& files
   // A new folder is built beside its place and renamed into it.
   const fs::path parent = target.existing ? dir : dir.parent_path();
   const std::string prefix =
-      target.existing ? ".vok-export-" : "." + Utf8Of(dir.filename()) + ".part-";
+      target.existing ? ".vok-export-" : "." + pc::Utf8FromPath(dir.filename()) + ".part-";
   fs::path temporary;
   std::string reason;
   if (!MakeUniqueFolder(parent, prefix, temporary, reason)) {
@@ -408,7 +411,8 @@ int StoreFile(const Destination& target, std::string_view bytes, const std::atom
   const fs::path parent = file.parent_path();
   fs::path temporary;
   std::string reason;
-  if (!MakeUniqueFolder(parent, "." + Utf8Of(file.filename()) + ".part-", temporary, reason)) {
+  if (!MakeUniqueFolder(parent, "." + pc::Utf8FromPath(file.filename()) + ".part-", temporary,
+                        reason)) {
     error = "cannot make a temporary folder in " + Shown(parent) + ": " + reason;
     return kExportFailed;
   }
