@@ -23,5 +23,12 @@ if(VOK_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT CMAKE_C_COMPILER_LAUNC
                  CCACHE_SLOPPINESS=pch_defines,time_macros ${VOK_CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+    # clang is given its precompiled header by absolute paths behind
+    # -Xclang, which ccache leaves as they are: another checkout would find
+    # none of the tests' objects. With clang (the asan preset) the tests'
+    # files are compiled whole.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+    endif()
   endif()
 endif()
