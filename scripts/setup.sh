@@ -35,9 +35,11 @@ for preset in "$@"; do
     asan) packages+=(clang) ;;
   esac
 done
-# The tests, and the peers they check the formats against.
+# The tests, and the peers they check the formats against; ccache, which
+# every build here uses when it is installed (cmake/ccache.cmake), so that
+# a second clone of the checkout builds from the cache.
 if $tests; then
-  packages+=(libgtest-dev libbenchmark-dev openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip strace
+  packages+=(ccache libgtest-dev libbenchmark-dev openmpt123 xmp ansilove sox xvfb xdotool x11-utils unzip strace
              zip tidy w3m chromium firefox-esr nodejs python3 lintian appstream man-db mandoc dpkg-dev wine wine64)
   # npm comes with Debian's nodejs as its own package, or inside another nodejs.
   command -v npm >/dev/null && ! $list || packages+=(npm)

@@ -3,6 +3,7 @@
 // arguments, a copy of the shipped issue with one edit, and the guide's
 // blocks of commands.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,11 +36,19 @@ inline std::string RunKit(std::initializer_list<std::string> args, int& code,
 // The build folder the build tests of one run share, the default one of an
 // issue named "pulse" beside it (the guide's): each test builds its issue there in turn,
 // as an editor's next build reuses the last, so the engine's own objects are
-// built once and each later issue rebuilds what its files make. Removed
-// when the run ends.
+// built once and each later issue rebuilds what its files make. In the
+// tests' own build folder, below the checkout, named for this process: so
+// that ccache gives the compiler the same paths, relative to it, in every
+// run and every checkout, and finds the objects of the last run or of
+// another checkout's (cmake/ccache.cmake). Removed when the run ends.
 inline const std::filesystem::path& SharedBuild() {
   static const struct Folder {
-    std::filesystem::path path = FreshTestDir("kit-build") / "pulse-build";
+    std::filesystem::path path = std::filesystem::current_path() /
+                                 ("vok-kit-build-" + std::to_string(::getpid())) / "pulse-build";
+    Folder() {
+      std::filesystem::remove_all(path.parent_path());
+      std::filesystem::create_directories(path.parent_path());
+    }
     ~Folder() { std::filesystem::remove_all(path.parent_path()); }
   } folder;
   return folder.path;

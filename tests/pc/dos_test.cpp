@@ -222,6 +222,13 @@ TEST_F(Dos, RunTimeErrorWithoutExitProcedureReportsAndExitsWithItsNumber) {
   EXPECT_EQ(line.back(), '.');
 }
 
+// A run-time error's address is made from its source file's name: the
+// checkout's name for it, wherever the checkout lies and however the
+// compiler was given the file (CMake's absolute path, ccache's relative one).
+TEST(CodeSite, NamesTheFileAsTheCheckoutDoes) {
+  EXPECT_STREQ(pc::CodeSite::Here().file, "tests/pc/dos_test.cpp");
+}
+
 struct Seen {
   int16_t code = -1;
   pc::FarPtr where{1, 1};
