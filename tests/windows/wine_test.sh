@@ -58,11 +58,11 @@ title_is() {
   for _ in $(seq 100); do [ "$(xdotool getwindowname "$(window)" 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
   return 1
 }
-# The window shows the headless snapshot $1 within 30 looks (the text
-# cursor blinks).
+# The window shows the headless snapshot $1 within ${2:-30} looks (the text
+# cursor blinks; a loaded machine draws late).
 shows() {
   local look
-  for look in $(seq 30); do
+  for look in $(seq ${2:-30}); do
     "$x_window" grab "$work/look.png" "$(window)" && "$compare" --window "$work/look.png" "$1" 2>/dev/null && return 0
     sleep 0.0$((look % 7 + 2))
   done
@@ -219,15 +219,27 @@ await_window
 [ "$(run_folders | wc -l)" = 1 ] || fail "not one run folder in %TEMP%: $(run_folders)"
 [ -e "$(run_folders)/vok.snd" ] || fail "the window's data files are not in its run folder"
 key n; sleep 9
-key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
-key F12 F12 F12; sleep 1.5
+key 1; sleep 1; key 1; sleep 1; key 1
+shows ../headless/page1.png 150 || fail "the keys did not reach the review page under Wine"
+key F12 F12 F12
+# Each file is written whole under a name of its own; wait for the three.
+for _ in $(seq 100); do
+  shots=("$work/Bilder für"/vok-*.png)
+  [ ${#shots[@]} -eq 3 ] && [ -e "${shots[0]}" ] && break
+  sleep 0.1
+done
 shots=("$work/Bilder für"/vok-*.png)
 [ ${#shots[@]} -eq 3 ] ||
   fail "three F12 presses under Wine gave ${#shots[@]} files: ${shots[*]} (title '$(xdotool getwindowname "$(window)")', $(cat "$work/err.txt"))"
 for shot in "${shots[@]}"; do
   "$compare" "$shot" ../headless/page1.png || fail "F12 under Wine differs from the headless snapshot"
 done
-key F11; sleep 2; key F11; sleep 1
+key F11; sleep 2; key F11
+# The recording is named in the title once it is written.
+for _ in $(seq 100); do
+  [[ $(xdotool getwindowname "$(window)" 2>/dev/null) == "VOK — saved "*.wav ]] && break
+  sleep 0.1
+done
 recordings=("$work/Bilder für"/vok-*.wav)
 [ -e "${recordings[0]}" ] || fail "F11 under Wine wrote no recording"
 seconds=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^Length/ {print $3}')
