@@ -43,8 +43,8 @@ const char* const kUsage =
     "  -h, --help              this text\n"
     "  --version               this build's version and licence\n"
     "\n"
-    "Keys, scripts, files and exit codes: 'man 6 vok', and the README\n"
-    "(README.txt beside vok.exe).\n";
+    "Keys, scripts, files and exit codes: 'man 6 vok', and docs/using.md in the\n"
+    "source (README.txt beside vok.exe).\n";
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   // The options that mean something only to a headless run, and one that an
