@@ -16,6 +16,7 @@
 #include "host/quit_requests.h"
 #include "host/run_folder.h"
 #include "host/sdl/window_blit.h"
+#include "host/sdl/window_icon.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
@@ -107,6 +108,7 @@ bool SdlHost::Open(SoundFilter filter, const std::string& title, std::string& er
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  SetWindowIcon(window_);
   SDL_ShowCursor(SDL_DISABLE);
   blit_ = OpenWindowBlit(window_);
   if (blit_) blit_format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);

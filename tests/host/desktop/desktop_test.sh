@@ -230,12 +230,16 @@ quit() {
   ended $pid || fail "SIGINT at the prompt: vok ended with $?"
 }
 
-# 3. The first page on the display without shared memory.
+# 3. The first page on the display without shared memory. The window
+# carries its 48 px icon (_NET_WM_ICON, as a window manager shows it).
 plain() {
   in_part plain "$(display_of plain)"
   "$vok" >/dev/null 2>stderr.txt &
   local pid=$!
-  sleep 1.5; key n; sleep 9
+  sleep 1.5
+  xprop -id "$(window_of $pid)" _NET_WM_ICON >icon.txt 2>&1
+  grep -q 'Icon (48 x 48)' icon.txt || fail "the window has no 48 px icon: $(head -2 icon.txt)"
+  key n; sleep 9
   key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
   "$x_window" grab window1.png || fail "cannot grab the window without shared memory"
   back_out
