@@ -237,6 +237,9 @@ awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "the F11 recording is silen
 [ -z "$(ls -A .)" ] || fail "the window wrote into the folder it started from: $(ls -A .)"
 "$x_window" close || fail "cannot close the window"
 ends_cleanly $pid "closing the window"
+# The disk driver never runs dry (it waits for each callback), though under
+# Wine it plays a little slower than the wall clock.
+! grep -q stuttered "$work/err.txt" || fail "a device that never ran dry: $(grep stuttered "$work/err.txt")"
 echo "the window (from a $($mounted && echo read-only file system || echo folder without write permission)): data files in %TEMP%, a review page by keys, three F12 presses three files equal to the headless snapshot, F11 recorded ${seconds} s of music (RMS $rms), closed with exit 0"
 
 # Leaving through the menus, and the error report: the last screen stays
