@@ -216,6 +216,10 @@ fi
 cd window
 start_window --save-dir "'$(winepath -w "$work/Bilder für")'"
 await_window
+# The window class takes the resource's icon, which Wine hands to X11 at its
+# small sizes.
+icons=$(xprop -id "$(window)" _NET_WM_ICON 2>&1 | grep -o 'Icon ([0-9]* x [0-9]*)' | sort | xargs)
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32)" ] || fail "the window's icons under Wine: '$icons'"
 [ "$(run_folders | wc -l)" = 1 ] || fail "not one run folder in %TEMP%: $(run_folders)"
 [ -e "$(run_folders)/vok.snd" ] || fail "the window's data files are not in its run folder"
 key n; sleep 9
