@@ -5,6 +5,7 @@
 #include "export/words.h"
 #include "issue_data.h"
 #include "vga/intro.h"
+#include "vok_version.h"
 
 namespace archive {
 namespace {
@@ -258,7 +259,8 @@ void Archive::WriteAbout() {
           "in the magazine's colours, lightened where needed to be read on black.</p>\n"
           "<p>The text-mode screens are drawn in Px IBM VGA8, from The Ultimate Oldschool PC Font "
           "Pack by VileR (int10h.org), licensed CC BY-SA 4.0 and carried here as <a href=\"" +
-          std::string(kWebFontName) + "\">its TrueType file</a>.</p>\n";
+          std::string(kWebFontName) + "\">its TrueType file</a>.</p>\n<h2>Licence</h2>\n<p>" +
+          Escape(kVokCopyright) + "</p>\n";
   Add("about.html", html + PageEnd(), info.title);
 }
 

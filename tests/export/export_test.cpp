@@ -567,7 +567,7 @@ TEST(ExportMusic, SoundFilterChoosesTheHeardFilter) {
 }
 
 // The about page tells nothing the magazine does not: its staff, issue and
-// month are those of the closing credits.
+// month are those of the closing credits; its licence is --version's.
 TEST_F(ExportTest, AboutPageAgreesWithTheCredits) {
   const std::string credits = Read(Dir() / "text" / "credits.txt");
   const std::string about = Read(Dir() / "about.html");
@@ -577,6 +577,8 @@ TEST_F(ExportTest, AboutPageAgreesWithTheCredits) {
   }
   EXPECT_NE(credits.find(archive::kIssue), std::string::npos);
   EXPECT_NE(credits.find(archive::kMonth), std::string::npos);
+  EXPECT_NE(about.find("<h2>Licence</h2>\n<p>" + std::string(kVokCopyright) + "</p>"),
+            std::string::npos);
 }
 
 TEST(ExportDir, RefusedWhenNotEmptyUnlessForced) {

@@ -83,6 +83,13 @@ done
 # (2.0.12), as dpkg-shlibdeps finds it.
 [ -f "$root/usr/share/applications/io.github.vok.vok.desktop" ] ||
   fail "no desktop entry named for the AppStream id: $(ls "$root/usr/share/applications")"
+# The icon at the sizes a menu and a dock ask for, each PNG as large as its folder says.
+for size in 48 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/vok.png
+  # A PNG's width and height: big-endian words at bytes 16 and 20.
+  [ "$(od -An -tu4 --endian=big -j16 -N8 "$icon" 2>&1 | xargs)" = "$size $size" ] ||
+    fail "no ${size}x$size icon: $(ls "$root/usr/share/icons/hicolor")"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *"libsdl2-2.0-0 (>= 2.0.12)"* ]] || fail "the package depends on $depends"
 copyright=$root/usr/share/doc/vok/copyright

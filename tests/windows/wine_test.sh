@@ -216,6 +216,10 @@ fi
 cd window
 start_window --save-dir "'$(winepath -w "$work/Bilder für")'"
 await_window
+# The window class takes the resource's icon, which Wine hands to X11 at its
+# small sizes.
+icons=$(xprop -id "$(window)" _NET_WM_ICON 2>&1 | grep -o 'Icon ([0-9]* x [0-9]*)' | sort | xargs)
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32)" ] || fail "the window's icons under Wine: '$icons'"
 [ "$(run_folders | wc -l)" = 1 ] || fail "not one run folder in %TEMP%: $(run_folders)"
 [ -e "$(run_folders)/vok.snd" ] || fail "the window's data files are not in its run folder"
 key n; sleep 9
@@ -249,6 +253,9 @@ awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "the F11 recording is silen
 [ -z "$(ls -A .)" ] || fail "the window wrote into the folder it started from: $(ls -A .)"
 "$x_window" close || fail "cannot close the window"
 ends_cleanly $pid "closing the window"
+# The disk driver never runs dry (it waits for each callback), though under
+# Wine it plays a little slower than the wall clock.
+! grep -q stuttered "$work/err.txt" || fail "a device that never ran dry: $(grep stuttered "$work/err.txt")"
 echo "the window (from a $($mounted && echo read-only file system || echo folder without write permission)): data files in %TEMP%, a review page by keys, three F12 presses three files equal to the headless snapshot, F11 recorded ${seconds} s of music (RMS $rms), closed with exit 0"
 
 # Leaving through the menus, and the error report: the last screen stays

@@ -1,12 +1,19 @@
-// Draws the desktop icon from the intro's logo: icon OUT.png [OUT.ico]. The
-// PNG is 256x256; the Windows icon holds it and smaller sizes, each
-// averaged from it and stored as PNG (as Windows Vista and later read icons).
+// Draws the desktop icon from the intro's logo:
+//   icon OUT.png OUT-48.png OUT.ico OUT-window.cpp
+// A square that reads at 16 px: the logo's first letter, three times its
+// size, on a black screen in a grey frame. The PNGs are 256x256 and 48x48;
+// the Windows icon holds 16, 32, 48 and 256, each smaller size averaged from
+// the big one and stored as PNG (as Windows Vista and later read icons); the
+// source is the 48x48 picture as the window's own icon (host/sdl/window_icon.h).
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "host/sdl/window_icon.h"
 #include "vga/artwork.h"
 
 namespace {
@@ -14,40 +21,76 @@ namespace {
 constexpr int kSize = 256;
 using Rgba = std::vector<unsigned char>;
 
+constexpr int kLogoW = 210, kLogoH = 64;
+
+// The logo's columns [first, end) that hold its first letter: from the first
+// column drawn to the emptiest column before the middle of the second.
+void FirstLetter(int& first, int& end) {
+  int cover[kLogoW] = {};
+  for (int y = 0; y < kLogoH; ++y)
+    for (int x = 0; x < kLogoW; ++x) cover[x] += IntroLogo[y * kLogoW + x] != 0;
+  first = 0;
+  while (first < kLogoW && cover[first] == 0) ++first;
+  end = first + kLogoW / 6;
+  for (int x = end; x < first + kLogoW * 2 / 5; ++x)
+    if (cover[x] < cover[end]) end = x;
+}
+
+void Put(Rgba& rgba, int x, int y, const uint8_t* palette, int index) {
+  unsigned char* p = &rgba[(size_t(y) * kSize + x) * 4];
+  for (int c = 0; c < 3; ++c) p[c] = (unsigned char)(palette[index * 3 + c] * 255 / 63);
+  p[3] = 255;
+}
+
 Rgba DrawIcon() {
-  constexpr int kLogoW = 210, kLogoH = 64;
-  Rgba rgba(kSize * kSize * 4, 0);
-  const int ox = (kSize - kLogoW) / 2, oy = (kSize - kLogoH) / 2;
-  for (int y = 0; y < kLogoH; ++y) {
-    for (int x = 0; x < kLogoW; ++x) {
-      const int index = IntroLogo[y * kLogoW + x];
-      if (index == 0) continue;
-      unsigned char* p = &rgba[((oy + y) * kSize + ox + x) * 4];
-      for (int c = 0; c < 3; ++c) p[c] = (unsigned char)(IntroPalette[index * 3 + c] * 255 / 63);
-      p[3] = 255;
+  Rgba rgba(size_t(kSize) * kSize * 4, 0);
+  // The frame: a rounded square, its rim the logo's light grey (112), the
+  // screen inside it black (0).
+  constexpr int kRadius = 36, kRim = 10;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = std::max({kRadius - x, x - (kSize - 1 - kRadius), 0});
+      const int dy = std::max({kRadius - y, y - (kSize - 1 - kRadius), 0});
+      const int d2 = dx * dx + dy * dy;
+      if (d2 > kRadius * kRadius) continue;
+      const bool rim = x < kRim || y < kRim || x >= kSize - kRim || y >= kSize - kRim ||
+                       d2 > (kRadius - kRim) * (kRadius - kRim);
+      Put(rgba, x, y, IntroPalette, rim ? 112 : 0);
+    }
+  }
+  int first = 0, end = 0;
+  FirstLetter(first, end);
+  constexpr int kScale = 3;
+  const int ox = (kSize - (end - first) * kScale) / 2, oy = (kSize - kLogoH * kScale) / 2;
+  for (int y = 0; y < kLogoH * kScale; ++y) {
+    for (int x = 0; x < (end - first) * kScale; ++x) {
+      const int index = IntroLogo[(y / kScale) * kLogoW + first + x / kScale];
+      if (index != 0) Put(rgba, ox + x, oy + y, IntroPalette, index);
     }
   }
   return rgba;
 }
 
-// The icon at size x size: each pixel the average of its block, colours
-// weighted by their cover.
+// The icon at size x size: each pixel the average of its block of the big
+// one (blocks of whole pixels, a pixel wider where size does not divide it),
+// colours weighted by their cover.
 Rgba Shrink(const Rgba& big, int size) {
-  const int step = kSize / size;
   Rgba small(size_t(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       unsigned sum[4] = {};
-      for (int dy = 0; dy < step; ++dy) {
-        for (int dx = 0; dx < step; ++dx) {
-          const unsigned char* p = &big[((y * step + dy) * kSize + x * step + dx) * 4];
+      unsigned pixels = 0;
+      for (int by = y * kSize / size; by < (y + 1) * kSize / size; ++by) {
+        for (int bx = x * kSize / size; bx < (x + 1) * kSize / size; ++bx) {
+          const unsigned char* p = &big[(size_t(by) * kSize + bx) * 4];
           for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
           sum[3] += p[3];
+          ++pixels;
         }
       }
       unsigned char* q = &small[(size_t(y) * size + x) * 4];
       for (int c = 0; c < 3; ++c) q[c] = (unsigned char)(sum[3] ? sum[c] / sum[3] : 0);
-      q[3] = (unsigned char)(sum[3] / unsigned(step * step));
+      q[3] = (unsigned char)(sum[3] / pixels);
     }
   }
   return small;
@@ -109,15 +152,28 @@ std::vector<unsigned char> Ico(const Rgba& big) {
   return out;
 }
 
+// The window's icon as a source file: its RGBA bytes, row by row.
+std::vector<unsigned char> WindowIconSource(const Rgba& small) {
+  std::string text =
+      "// Made by tools/icon from the intro's logo.\n#include \"host/sdl/window_icon.h\"\n\n"
+      "namespace host {\nconst uint8_t kWindowIcon[kWindowIconSize * kWindowIconSize * 4] = {";
+  for (size_t i = 0; i < small.size(); ++i)
+    text += (i % 16 ? " " : "\n    ") + std::to_string(small[i]) + ",";
+  text += "\n};\n}  // namespace host\n";
+  return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: icon OUT.png [OUT.ico]\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: icon OUT.png OUT-48.png OUT.ico OUT-window.cpp\n");
     return 2;
   }
   const Rgba icon = DrawIcon();
-  if (!WriteFile(argv[1], EncodePng(icon, kSize))) return 1;
-  if (argc == 3 && !WriteFile(argv[2], Ico(icon))) return 1;
-  return 0;
+  const Rgba small = Shrink(icon, host::kWindowIconSize);
+  const bool written = WriteFile(argv[1], EncodePng(icon, kSize)) &&
+                       WriteFile(argv[2], EncodePng(small, host::kWindowIconSize)) &&
+                       WriteFile(argv[3], Ico(icon)) && WriteFile(argv[4], WindowIconSource(small));
+  return written ? 0 : 1;
 }

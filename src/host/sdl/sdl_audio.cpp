@@ -33,15 +33,7 @@ void SdlHost::AudioCallback(void* self, uint8_t* stream, int len) {
 }
 
 void SdlHost::FillAudio(int16_t* out, int count) {
-  // A callback later than the end of the buffer before it found the device
-  // dry.
-  const int64_t now = WallNs();
-  const int64_t period = int64_t(count) * 1'000'000'000 / pacer_.device_rate_hz;
-  if (audio_due_ns_ != 0 && now > audio_due_ns_ + period) {
-    ++underruns_;
-    audio_due_ns_ = now;
-  }
-  audio_due_ns_ = (audio_due_ns_ ? audio_due_ns_ : now) + period;
+  DeviceCallback(gaps_, WallNs(), count);
 
   // The speaker's changes keep their spacing in machine time; the first of
   // a run of them plays at the start of this buffer.

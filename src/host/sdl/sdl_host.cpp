@@ -16,6 +16,7 @@
 #include "host/quit_requests.h"
 #include "host/run_folder.h"
 #include "host/sdl/window_blit.h"
+#include "host/sdl/window_icon.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
@@ -65,8 +66,8 @@ SdlHost::SdlHost() = default;
 SdlHost::~SdlHost() {
   if (audio_device_) SDL_CloseAudioDevice(audio_device_);
   if (recording_) WriteRecording(std::move(recorded_));
-  if (underruns_ > 0) {
-    const std::string times = underruns_ == 1 ? "once" : std::to_string(underruns_) + " times";
+  if (gaps_.gaps > 0) {
+    const std::string times = gaps_.gaps == 1 ? "once" : std::to_string(gaps_.gaps) + " times";
     std::fprintf(stderr, "vok: the sound stuttered %s (the audio device ran dry)\n", times.c_str());
   }
   blit_.reset();
@@ -107,6 +108,7 @@ bool SdlHost::Open(SoundFilter filter, const std::string& title, std::string& er
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  SetWindowIcon(window_);
   SDL_ShowCursor(SDL_DISABLE);
   blit_ = OpenWindowBlit(window_);
   if (blit_) blit_format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
@@ -123,6 +125,9 @@ bool SdlHost::Open(SoundFilter filter, const std::string& title, std::string& er
     audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_device_) {
       pacer_.device_rate_hz = uint32_t(have.freq);
+      // The device holds the period it plays and the one it was last handed.
+      gaps_.rate_hz = uint32_t(have.freq);
+      gaps_.buffer_ns = 2 * int64_t(have.samples) * 1'000'000'000 / have.freq;
       ResetOutputStage(stage_, filter, pacer_.device_rate_hz, 0);
     }
   }

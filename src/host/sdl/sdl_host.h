@@ -18,10 +18,9 @@
 // the window's SDL surface. The audio device is the sound card's clock: its
 // callback raises the timer interrupts for the samples it needs, each at the
 // time it fell due, and plays the direct-output bytes and the speaker's
-// tones through the card's output stage (output_stage.h). A callback that
-// comes after the device has run dry counts as an underrun; their number is
-// reported on stderr at the end. Without an audio device the timer
-// interrupts come from machine time and the program runs on silently.
+// tones through the card's output stage (output_stage.h). The gaps in what
+// the device played (device_gaps.h) are reported on stderr at the end. Without an audio device the
+// timer interrupts come from machine time and the program runs on silently.
 //
 // The emulated DOS's current directory is a folder of the run's own
 // (run_folder.h). F11 starts and stops a recording of what is heard
@@ -44,6 +43,7 @@
 #include "host/options.h"
 #include "host/output_stage.h"
 #include "host/reader_files.h"
+#include "host/sdl/device_gaps.h"
 #include "host/sdl/window_blit.h"
 #include "host/sharp_scale.h"
 #include "pc/host.h"
@@ -165,10 +165,9 @@ class SdlHost : public pc::Host {
   std::vector<std::pair<int64_t, uint16_t>> tones_;  // the speaker's changes still to play
   double tones_offset_ns_ = 0;                       // from their machine time to the stage's time
   bool tones_mapped_ = false;
-  double interrupt_ns_ = 0;   // when the interrupt being raised fell due, in stage time
-  int64_t audio_due_ns_ = 0;  // wall time by which the device needs the next callback
-  int underruns_ = 0;         // callbacks that came after the device ran dry
-  bool recording_ = false;    // F11: what is heard goes into recorded_
+  double interrupt_ns_ = 0;  // when the interrupt being raised fell due, in stage time
+  DeviceGaps gaps_;          // in what the device played
+  bool recording_ = false;   // F11: what is heard goes into recorded_
   std::vector<int16_t> recorded_;
   int64_t wall_origin_ns_ = 0, machine_origin_ns_ = 0;
   int64_t next_frame_ns_ = 0;

@@ -186,7 +186,8 @@ tour() {
   local seconds
   seconds=$(sox "${recordings[0]}" -n stat 2>&1 | awk '/^Length/ {print $3}')
   awk -v s="$seconds" 'BEGIN { exit !(s > 5 && s < 9) }' || fail "the recording lasts $seconds s"
-  if grep -q "stuttered" stderr.txt; then echo "note: $(grep stuttered stderr.txt)"; fi
+  # SDL's disk driver never runs dry: it waits for each callback.
+  ! grep -q "stuttered" stderr.txt || fail "a device that never ran dry: $(grep stuttered stderr.txt)"
   "$compare" "${shots[0]}" "$headless/page1.png" || fail "first page differs from the headless host"
   "$compare" --window window1.png "$headless/page1.png" || fail "the window shows another first page"
   "$compare" "${shots[1]}" "$headless/page2.png" || fail "second page differs from the headless host"
@@ -230,12 +231,22 @@ quit() {
   ended $pid || fail "SIGINT at the prompt: vok ended with $?"
 }
 
-# 3. The first page on the display without shared memory.
+# 3. The first page on the display without shared memory, and without a
+# sound device (the same page; F11 says it has nothing to record). The
+# window carries its 48 px icon (_NET_WM_ICON, as a window manager shows it).
 plain() {
   in_part plain "$(display_of plain)"
-  "$vok" >/dev/null 2>stderr.txt &
+  SDL_AUDIODRIVER=none "$vok" >/dev/null 2>stderr.txt &
   local pid=$!
-  sleep 1.5; key n; sleep 9
+  sleep 1.5
+  local window
+  window=$(window_of $pid)
+  xprop -id "$window" _NET_WM_ICON >icon.txt 2>&1
+  grep -q 'Icon (48 x 48)' icon.txt || fail "the window has no 48 px icon: $(head -2 icon.txt)"
+  key F11
+  title_is "$window" "VOK — no sound device to record from" ||
+    fail "F11 without a sound device: the title is '$(xdotool getwindowname "$window")'"
+  key n; sleep 9
   key 1; sleep 1; key 1; sleep 1; key 1; sleep 2
   "$x_window" grab window1.png || fail "cannot grab the window without shared memory"
   back_out
