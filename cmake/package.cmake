@@ -4,10 +4,8 @@
 # itself in /usr/games as Debian's policy asks of games (the pre-build
 # script below moves it there; a plain install keeps bin/), stripped; its
 # dependencies from dpkg-shlibdeps; every time in it from SOURCE_DATE_EPOCH.
-set(VOK_PACKAGE_MAINTAINER "VOK staff <vok@example.org>" CACHE STRING
-    "The package's Maintainer (name <address>) and its changelog's signer")
-# AppStream's name for vok, in reverse-DNS form as AppStream asks.
-set(VOK_APP_ID io.github.vok.vok CACHE STRING "The AppStream component id")
+# The maintainer and the AppStream id are set before the folders (the top
+# CMakeLists.txt), since the kit's package (tools/kit) signs with them too.
 
 set(desktop ${PROJECT_SOURCE_DIR}/assets/desktop)
 set(out ${PROJECT_BINARY_DIR}/package)
