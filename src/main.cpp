@@ -3,15 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "host/options.h"
 #include "host/process.h"
 #include "hosts.h"
 #include "issue_data.h"
-#include "menu/menu_place.h"
-#include "pc/utf8_path.h"
 #include "shell/vok.h"
 #include "vok_version.h"
 
@@ -45,18 +42,8 @@ int main(int argc, char** argv) {
   if (options.help) return Print(host::kUsage, "help");
   options.magazine = archive::kMagazine;
   StartPage = options.page;
-  // The reader's menu, kept between runs in one line of --place's file.
-  if (!options.place.empty()) {
-    char line[64] = {};
-    std::ifstream(pc::PathFromUtf8(options.place)).getline(line, sizeof line);
-    StartPlace = line;
-  }
   for (const HostEntry& entry : kHosts) {
-    if (!entry.chosen(options)) continue;
-    const int code = entry.run(options, &VokMain);
-    if (!options.place.empty())
-      std::ofstream(pc::PathFromUtf8(options.place), std::ios::binary) << MenuPlaceText() << "\n";
-    return code;
+    if (entry.chosen(options)) return entry.run(options, &VokMain);
   }
   return 1;
 }
