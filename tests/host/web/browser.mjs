@@ -106,6 +106,19 @@ export function watchCanvas(page, png, { tries, pauseMs, skipCursor = false, vie
     const differing = (canvas) => {
       if (!canvas.width || !canvas.height) return Infinity;
       const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      // The screen's own size: each pixel exactly. This runs on the page's
+      // thread, between the machine's steps: kept short, so that the sound
+      // the test counts does not run dry while it looks.
+      if (canvas.width === img.width && canvas.height === img.height) {
+        let n = 0;
+        for (let y = 0; y < canvas.height; ++y) {
+          if (skipCursor && y % 16 >= 14) continue;
+          for (let i = y * canvas.width * 4, end = i + canvas.width * 4; i < end; i += 4) {
+            if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++n;
+          }
+        }
+        return n;
+      }
       const xs = [...Array(canvas.width).keys()].map((x) => covers(x, img.width, canvas.width));
       let n = 0;
       for (let y = 0; y < canvas.height; ++y) {
