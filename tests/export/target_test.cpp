@@ -23,6 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A run below strace. LeakSanitizer cannot work under ptrace and fails the
+// run at its end, so such a run (of the sanitizers' build) looks for no leaks.
+const std::string kUnderStrace =
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null ";
+
 std::string Read(const fs::path& path) {
   std::string bytes;
   host::ReadFile(path, bytes);
@@ -172,7 +177,7 @@ TEST(ExportInterrupted, SignalAtAnyMomentLeavesTheTargetAsItWasOrComplete) {
     // The signal goes to vok itself, also below strace.
     const std::string vok = Quote(VOK_PROGRAM) + " --export " + c.name + " " + c.extra;
     const std::string start =
-        in_moves ? "strace -f -qq -o /dev/null -e trace=rename -e inject=rename:delay_enter=4000 " +
+        in_moves ? kUnderStrace + "-e trace=rename -e inject=rename:delay_enter=4000 " +
                        vok + " & w=$!; sleep 0.3; p=$(pgrep -P $w)"
                  : vok + " & w=$!; p=$w";
     const std::string script = "cd " + Quote(root.string()) + " && export TMPDIR=$PWD/tmp; " +
@@ -232,7 +237,7 @@ TEST(ExportHeldRename, FailedMoveLeavesTheTargetAsItWas) {
         std::string(c.target.name) + " " + c.call + " " + std::to_string(c.when);
     const Outcome run =
         Export(root,
-               "TMPDIR=" + root.string() + " strace -f -qq -o /dev/null -e trace=" + c.call +
+               "TMPDIR=" + root.string() + " " + kUnderStrace + "-e trace=" + c.call +
                    " -e inject=" + c.call + ":error=EACCES:when=" + std::to_string(c.when),
                c.target.name, c.target.extra);
     EXPECT_EQ(run.code, 1) << context << ": " << run.said;
