@@ -176,10 +176,10 @@ TEST(ExportInterrupted, SignalAtAnyMomentLeavesTheTargetAsItWasOrComplete) {
     const std::map<std::string, std::string> before = Tree(root / c.name);
     // The signal goes to vok itself, also below strace.
     const std::string vok = Quote(VOK_PROGRAM) + " --export " + c.name + " " + c.extra;
-    const std::string start =
-        in_moves ? kUnderStrace + "-e trace=rename -e inject=rename:delay_enter=4000 " +
-                       vok + " & w=$!; sleep 0.3; p=$(pgrep -P $w)"
-                 : vok + " & w=$!; p=$w";
+    const std::string start = in_moves ? kUnderStrace +
+                                             "-e trace=rename -e inject=rename:delay_enter=4000 " +
+                                             vok + " & w=$!; sleep 0.3; p=$(pgrep -P $w)"
+                                       : vok + " & w=$!; p=$w";
     const std::string script = "cd " + Quote(root.string()) + " && export TMPDIR=$PWD/tmp; " +
                                start + "; sleep " + std::to_string(ms / 1000.0) + "; kill -" +
                                signal.name + " $p 2>/dev/null; wait $w";
