@@ -297,11 +297,12 @@ reader() {
   printf '%s\n' '# written by xdg-user-dirs-update' 'XDG_PICTURES_DIR="$HOME/Bilder"' >home/.config/user-dirs.dirs
   chown -R 65534:65534 home tmp
   chmod 777 .
-  # Run in the background, this shell becomes the program (its $!).
+  # Run in the background, this shell becomes the program (its $!). Only the
+  # sanitizers' leak suppressions pass from the test's environment.
   as_reader() {
     cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY=$DISPLAY \
       HOME=$HOME TMPDIR=$TMPDIR SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/reader/device.raw \
-      "$vok" "$@"
+      ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} "$vok" "$@"
   }
   as_reader >stdout.txt 2>stderr.txt &
   local pid=$!
